@@ -6,6 +6,7 @@
 #include "counter/MemberLookup.h"
 #include "db/QueryFacade.h"
 #include "db/StationLink.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 #include "members/AccountChanges.h"
 
@@ -36,8 +37,25 @@ Posted notApplied(const QString &card, const QString &balanceRefusal)
     if (!error.isEmpty())
         return failed(error);
     if (rows.toLongLong() == 0)
-        return refused(MemberLookup::notOnFile(QStringLiteral("卡號"), card), NoMember);
+        return refused(StoredBalance::memberGoneMessage(card), NoMember);
     return refused(balanceRefusal, AboveBalance);
+}
+
+// The member row a deposit posting moves, found and held for its transaction
+// (locked on PostgreSQL, as the member file's delete holds it): its deposit
+// as stored, or the refusal of a member gone (nothing written).
+struct HeldDeposit {
+    std::optional<Money> deposit;
+    Posted refusal;
+};
+HeldDeposit heldDeposit(const QString &card)
+{
+    const StoredBalance::Read held = StoredBalance::locked(QStringLiteral("客戶資料"), QStringLiteral("押金"), kFirstRow, {card});
+    if (!held.ok())
+        return {std::nullopt, failed(held.error)};
+    if (!held.found)
+        return {std::nullopt, refused(StoredBalance::memberGoneMessage(card), NoMember)};
+    return {held.value, {}};
 }
 
 Found readAccount(Recordset &rs)
@@ -204,6 +222,8 @@ Posted takeDeposit(const Deposit &d)
                        SignedIn);
 
     Transaction tx;
+    if (const HeldDeposit held = heldDeposit(d.card); !held.deposit)
+        return held.refusal;
     QString error;
     // Only while the member still holds neither: a deposit taken at another
     // station meanwhile is not overwritten.
@@ -249,8 +269,16 @@ Posted returnDeposit(const DepositReturn &r)
         return refused(kRefundWrong, AboveBalance);
 
     Transaction tx;
+    const HeldDeposit held = heldDeposit(r.card);
+    if (!held.deposit)
+        return held.refusal;
+    // Never more than the deposit stored now: one spent or given back at
+    // another station since the window read it is told as such.
+    if (!StoredBalance::covers(*held.deposit, -*refund, r.shownDeposit))
+        return refused(StoredBalance::changedMessage(r.card, QStringLiteral("押金"), r.shownDeposit, *held.deposit,
+                                                     QStringLiteral("元")),
+                       ChangedMeanwhile);
     QString error;
-    // Never more than the deposit stored now.
     const QVariant after = shopDb().scalar(
         QStringLiteral("UPDATE 客戶資料 SET 抵押 = ?, 押金 = 押金 - ? WHERE ") + kFirstRow +
             QStringLiteral(" AND 押金 >= ? RETURNING 押金"),
@@ -280,7 +308,7 @@ PostingResult clearPledge(const QString &card)
     if (!r)
         return PostingResult::failure(r.error);
     if (r.rowsAffected == 0)
-        return PostingResult::refusal(MemberLookup::notOnFile(QStringLiteral("卡號"), card), NoMember);
+        return PostingResult::refusal(StoredBalance::memberGoneMessage(card), NoMember);
     return PostingResult::success({}, 1);
 }
 

@@ -7,7 +7,11 @@
 // with), then moves the stored balance by the amount in one transaction with
 // its log row, checking in the same statement that the stored balance still
 // allows it; the log records the balance as stored. A member whose row is
-// gone is refused and nothing is written. The windows show the messages and
+// gone is refused as deleted and nothing is written; a deposit posting finds
+// the member row first, held for its transaction. A refund the deposit stored
+// no longer covers (spent or given back at another station since the window
+// read it) is refused saying so (ChangedMeanwhile), and the window reads the
+// member again. The windows show the messages and
 // tell the counter the balances returned.
 
 #include "core/Money.h"
@@ -27,6 +31,7 @@ enum Refusal {
     NoMember,         // no card given, or the member's row is gone
     SignedIn,         // the member is signed in at this station's counter
     AlreadyHeld,      // the member holds a deposit or a pledge already
+    ChangedMeanwhile, // the stored balance moved at another station below what the refund needs
 };
 
 // The member a repayment or deposit window serves, as stored.

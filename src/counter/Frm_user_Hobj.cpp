@@ -120,6 +120,9 @@ void Frm_user_Hobj::SaveReturn()
     PostingWait::runHeld(this, QStringLiteral("退押金存檔"), [&] { done = AccountPostings::returnDeposit(r); });
     if (!done.result) {
         showResult(done.result, QStringLiteral("退還失敗!!\n"));
+        // The deposit moved at another station: the boxes show it as it is now.
+        if (done.result.reason == AccountPostings::ChangedMeanwhile)
+            rereadAccount();
         return;
     }
     MemberBalances b;

@@ -216,7 +216,7 @@ void Frm_user_shop::afterPosting(const PostingResult &r, const QString &failedWo
     if (r.refused()) {
         refuse(r.message, r.reason);
         // The boxes showed the row as it no longer is: it is picked again from the list read anew.
-        if (r.reason == PreOrders::kRowGone || r.reason == PreOrders::kDepositChanged) {
+        if (r.reason == PreOrders::kRowGone || r.reason == PreOrders::kOrderChanged) {
             read_rs();
             ClearPreOrderFields();
         }
@@ -234,7 +234,7 @@ void Frm_user_shop::AddPreOrder()
 
 void Frm_user_shop::ChangePreOrder()
 {
-    afterPosting(PreOrders::change(Txt[0]->text(), m_picked, m_shown.deposit.value_or(0), form(), StaffSession.StaffName),
+    afterPosting(PreOrders::change(Txt[0]->text(), m_shown, form(), StaffSession.StaffName),
                  QStringLiteral("預購記錄無法儲存!!"));
 }
 
@@ -244,26 +244,23 @@ void Frm_user_shop::DeletePreOrder()
         refuse(QStringLiteral("請先指定(選取)要刪除的資料項!!"), 0);
         return;
     }
-    const qint64 shown = m_shown.deposit.value_or(0);
     QString error;
     const std::optional<PreOrders::Row> row = PreOrders::openRow(Txt[0]->text(), m_picked, &error);
     // Gone or changed meanwhile: the delete says so before it asks, and lists again.
     if (!row) {
-        afterPosting(error.isEmpty() ? PreOrders::remove(Txt[0]->text(), m_picked, shown, StaffSession.StaffName)
+        afterPosting(error.isEmpty() ? PreOrders::remove(Txt[0]->text(), m_shown, StaffSession.StaffName)
                                      : PostingResult::failure(error),
                      QStringLiteral("預購記錄無法刪除!!"));
         return;
     }
-    if (row->deposit.value_or(0) != shown) {
-        afterPosting(PostingResult::refusal(PreOrders::depositChangedMessage(shown, row->deposit.value_or(0)),
-                                            PreOrders::kDepositChanged),
-                     QStringLiteral("預購記錄無法刪除!!"));
+    if (const QString changed = PreOrders::orderChangedMessage(m_shown, *row); !changed.isEmpty()) {
+        afterPosting(PostingResult::refusal(changed, PreOrders::kOrderChanged), QStringLiteral("預購記錄無法刪除!!"));
         return;
     }
     if (Msg::show(PreOrders::deleteQuestion(*row), Msg::Question, QStringLiteral("刪除預購記錄"), Msg::YesNo, this)
         != Msg::AnsYes)
         return;
-    afterPosting(PreOrders::remove(Txt[0]->text(), m_picked, shown, StaffSession.StaffName), QStringLiteral("預購記錄無法刪除!!"));
+    afterPosting(PreOrders::remove(Txt[0]->text(), m_shown, StaffSession.StaffName), QStringLiteral("預購記錄無法刪除!!"));
 }
 
 void Frm_user_shop::ClearPreOrderFields()
@@ -297,7 +294,7 @@ void Frm_user_shop::Cmdgetbk_Click()
     }
     if (Msg::show(PreOrders::kCollectQuestion, Msg::Question, PreOrders::kCollectTitle, Msg::YesNo, this) != Msg::AnsYes)
         return;
-    afterPosting(PreOrders::collect(Txt[0]->text(), m_picked, m_shown.deposit.value_or(0), form(), StaffSession.StaffName),
+    afterPosting(PreOrders::collect(Txt[0]->text(), m_shown, form(), StaffSession.StaffName),
                  QStringLiteral("取書無法完成!!"));
 }
 

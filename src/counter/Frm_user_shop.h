@@ -2,8 +2,9 @@
 // 代會員預購書籍: the pre-orders of the member signed in at the counter. 新增,
 // 儲存, 刪除 and 取書 act on the picked open row by its row id (PreOrders);
 // the counter refreshes the member's open deposits when the window closes.
-// 儲存, 刪除 and 取書 post only while the row's 已收訂金 is still the one the
-// boxes were filled with; else the list is read again.
+// 儲存, 刪除 and 取書 post only while the order still holds every money figure
+// the boxes were filled with (已收訂金, 預購金額, 尚差金額) and is open; else the
+// list is read again.
 // 新增 adds at once and 刪除 asks first (a MaintenanceBar without an edit state).
 
 #include "counter/PreOrders.h"

@@ -60,6 +60,16 @@ void MemberAccountPrompt::serve(const MemberLookup::Member &m)
     showFound(found);
 }
 
+void MemberAccountPrompt::rereadAccount()
+{
+    if (!m_account)
+        return;
+    AccountPostings::Found found;
+    const qint64 rowId = m_account->rowId;
+    offScreen(kLookingUp, [&] { found = AccountPostings::accountByRowId(rowId); });
+    showFound(found);
+}
+
 void MemberAccountPrompt::showFound(const AccountPostings::Found &found)
 {
     m_account = found.account;

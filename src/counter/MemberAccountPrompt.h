@@ -30,6 +30,9 @@ protected:
     // past a moment; keys typed meanwhile are held and clicks on the window
     // taken (ui/PostingWait::runHeld).
     void offScreen(const QString &what, const std::function<void()> &work);
+    // The member served read again as stored (after a posting refused because
+    // another station changed the balance), and shown.
+    void rereadAccount();
 
     std::optional<AccountPostings::Account> m_account;
 

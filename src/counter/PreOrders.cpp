@@ -1,9 +1,11 @@
 #include "counter/PreOrders.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/Clock.h"
 #include "core/FieldReader.h"
 #include "db/QueryFacade.h"
 #include "db/Schema.h"
+#include "db/StoredBalance.h"
 #include "db/Transaction.h"
 
 namespace PreOrders {
@@ -99,11 +101,11 @@ PostingResult onOpenRow(const QString &sql, QVariantList params, const QString &
     return PostingResult::success({}, r.rowsAffected);
 }
 
-// The card's open row locked for this posting and its deposit as stored now.
-std::optional<qint64> lockedDeposit(const QString &card, qint64 rowId, PostingResult *why)
+// The card's open row locked for this posting, its money as stored now.
+std::optional<Row> lockedOrder(const QString &card, qint64 rowId, PostingResult *why)
 {
     const Recordset rs = MSSQLMod::OpenSqlRs(
-        QStringLiteral("UPDATE 預購記錄 SET 訂金 = 訂金 WHERE rid = ? AND 卡號 = ? AND 取書 = 'N' RETURNING 訂金"),
+        QStringLiteral("UPDATE 預購記錄 SET 訂金 = 訂金 WHERE rid = ? AND 卡號 = ? AND 取書 = 'N' RETURNING 訂金, 預金, 差金, 名稱"),
         {rowId, card});
     if (!rs.ok()) {
         *why = PostingResult::failure(rs.error());
@@ -113,7 +115,30 @@ std::optional<qint64> lockedDeposit(const QString &card, qint64 rowId, PostingRe
         *why = PostingResult::refusal(kGone, kRowGone);
         return std::nullopt;
     }
-    return rs.rows().first().value(0).toLongLong();
+    const QVariantList &r = rs.rows().first();
+    Row now;
+    now.rowId = rowId;
+    now.card = card;
+    now.deposit = wholeOrNull(r.value(0));
+    now.amount = wholeOrNull(r.value(1));
+    now.balance = wholeOrNull(r.value(2));
+    now.title = r.value(3).toString();
+    return now;
+}
+
+// The member row a posting takes money for, found and held (on PostgreSQL
+// locked, as the member file's delete locks it) before the order's row: a
+// delete either waits for this posting and then sees its order, or went
+// first and the posting is refused.
+std::optional<PostingResult> memberRefusal(const QString &card)
+{
+    const StoredBalance::Read held =
+        StoredBalance::locked(QStringLiteral("客戶資料"), QStringLiteral("押金"), QStringLiteral("卡號 = ?"), {card});
+    if (!held.ok())
+        return PostingResult::failure(held.error);
+    if (!held.found)
+        return PostingResult::refusal(StoredBalance::memberGoneMessage(card), kMemberGone);
+    return std::nullopt;
 }
 
 // The money a posting took for the order (given back when below 0), dated now.
@@ -126,24 +151,31 @@ SqlResult journalDeposit(const QString &staff, const QString &card, qint64 rowId
                              {staff, Clock::nowText(), card, rowId, amount, amount > 0 ? kTaken : kGivenBack});
 }
 
-// One posting on the card's open row as the window showed it: the row
-// locked, its deposit still the one shown (else refused, nothing written),
-// its statement, and the money this clerk took or gave back journalled,
-// all or nothing.
-PostingResult onOpenRowWithDeposit(const QString &sql, QVariantList params, const QString &card, qint64 rowId,
-                                   qint64 shownDeposit, std::optional<qint64> newDeposit, const QString &staff)
+enum class ForMember { Needed, NotNeeded };
+
+// One posting on the card's open row as the window showed it: the member
+// row held (when the posting takes money for the member), the order locked,
+// every money figure still the one shown (else refused, nothing written),
+// its statement, and the money this clerk took or gave back journalled, all
+// or nothing.
+PostingResult onShownOrder(const QString &sql, QVariantList params, const QString &card, const Row &shown,
+                           std::optional<qint64> newDeposit, const QString &staff, ForMember member)
 {
     Transaction tx;
+    if (member == ForMember::Needed)
+        if (const std::optional<PostingResult> refused = memberRefusal(card))
+            return *refused;
     PostingResult why;
-    const std::optional<qint64> stored = lockedDeposit(card, rowId, &why);
-    if (!stored)
+    const std::optional<Row> now = lockedOrder(card, shown.rowId, &why);
+    if (!now)
         return why;
-    if (*stored != shownDeposit)
-        return PostingResult::refusal(depositChangedMessage(shownDeposit, *stored), kDepositChanged);
-    const PostingResult done = onOpenRow(sql, params, card, rowId);
+    if (const QString changed = orderChangedMessage(shown, *now); !changed.isEmpty())
+        return PostingResult::refusal(changed, kOrderChanged);
+    const PostingResult done = onOpenRow(sql, params, card, shown.rowId);
     if (!done)
         return done;
-    if (const SqlResult j = journalDeposit(staff, card, rowId, newDeposit.value_or(0) - shownDeposit); !j)
+    const qint64 shownDeposit = shown.deposit.value_or(0);
+    if (const SqlResult j = journalDeposit(staff, card, shown.rowId, newDeposit.value_or(0) - shownDeposit); !j)
         return PostingResult::failure(j.error);
     if (!tx.commit())
         return PostingResult::failure(shopDb().lastError());
@@ -199,12 +231,31 @@ OpenList allOpen()
     return out;
 }
 
-QString depositChangedMessage(qint64 shown, qint64 stored)
+Row shownOrder(qint64 rowId, qint64 deposit, qint64 amount)
 {
-    return QStringLiteral("此筆預購記錄的已收訂金已被其他工作站修改 (畫面上 %1 元,現在 %2 元),本次沒有寫入任何資料;"
-                          "請重新選取後再操作!!")
-        .arg(shown)
-        .arg(stored);
+    Row r;
+    r.rowId = rowId;
+    r.deposit = deposit;
+    r.amount = amount;
+    r.balance = amount - deposit;
+    return r;
+}
+
+QString orderChangedMessage(const Row &shown, const Row &now)
+{
+    const auto text = [](const std::optional<qint64> &v) { return v ? QString::number(*v) + QStringLiteral(" 元") : QStringLiteral("(空白)"); };
+    QStringList moved;
+    const auto figure = [&](const char *caption, const std::optional<qint64> &was, const std::optional<qint64> &is) {
+        if (was != is)
+            moved << QString::fromUtf8(caption) + QStringLiteral(":畫面上 ") + text(was) + QStringLiteral(",現在 ") + text(is);
+    };
+    figure("已收訂金", shown.deposit, now.deposit);
+    figure("預購金額", shown.amount, now.amount);
+    figure("尚差金額", shown.balance, now.balance);
+    if (moved.isEmpty())
+        return {};
+    return changedElsewhereMessage(QStringLiteral("預購記錄〔") + now.title + QStringLiteral("〕")) + QStringLiteral("\n")
+           + moved.join(QStringLiteral("\n")) + QStringLiteral("\n本次沒有寫入任何資料.");
 }
 
 QString depositTotalText(qint64 total)
@@ -285,6 +336,8 @@ PostingResult add(const QString &card, const Form &form, const QString &staff)
         return c;
     const Amounts a = amountsOf(form);
     Transaction tx;
+    if (const std::optional<PostingResult> refused = memberRefusal(card))
+        return *refused;
     const Recordset r = MSSQLMod::OpenSqlRs(
         QStringLiteral("INSERT INTO 預購記錄 (員工, 日期, 卡號, 訂金, 預金, 差金, 名稱, 備註, 取書) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N') "
                        "RETURNING rid"),
@@ -298,18 +351,18 @@ PostingResult add(const QString &card, const Form &form, const QString &staff)
     return PostingResult::success({}, 1);
 }
 
-PostingResult change(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff)
+PostingResult change(const QString &card, const Row &shown, const Form &form, const QString &staff)
 {
-    if (rowId <= 0)
+    if (shown.rowId <= 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要修改的資料項!!"));
     if (card.trimmed().isEmpty())
         return PostingResult::refusal(QStringLiteral("無會員卡號,無法修改!!"));
     if (const PostingResult c = checkForm(form); !c)
         return c;
     const Amounts a = amountsOf(form);
-    return onOpenRowWithDeposit(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = ?, 名稱 = ?, 備註 = ?"),
-                                {a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes}, card, rowId,
-                                shownDeposit, a.deposit, staff);
+    return onShownOrder(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = ?, 名稱 = ?, 備註 = ?"),
+                        {a.deposit, a.amount, a.amount - a.deposit, form.title, form.notes}, card, shown, a.deposit, staff,
+                        ForMember::Needed);
 }
 
 QString deleteQuestion(const Row &row)
@@ -318,11 +371,13 @@ QString deleteQuestion(const Row &row)
            + (row.deposit ? QString::number(*row.deposit) : QString()) + QStringLiteral(" 元");
 }
 
-PostingResult remove(const QString &card, qint64 rowId, qint64 shownDeposit, const QString &staff)
+// A delete only gives money back: it needs no member row (an order whose
+// member is gone can still be given back).
+PostingResult remove(const QString &card, const Row &shown, const QString &staff)
 {
-    if (rowId <= 0)
+    if (shown.rowId <= 0)
         return PostingResult::refusal(QStringLiteral("請先指定(選取)要刪除的資料項!!"));
-    return onOpenRowWithDeposit(QStringLiteral("DELETE FROM 預購記錄"), {}, card, rowId, shownDeposit, std::nullopt, staff);
+    return onShownOrder(QStringLiteral("DELETE FROM 預購記錄"), {}, card, shown, std::nullopt, staff, ForMember::NotNeeded);
 }
 
 PostingResult checkCollect(const QString &card, bool picked, const Form &form)
@@ -343,13 +398,13 @@ PostingResult checkCollect(const QString &card, bool picked, const Form &form)
     return PostingResult::success();
 }
 
-PostingResult collect(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff)
+PostingResult collect(const QString &card, const Row &shown, const Form &form, const QString &staff)
 {
-    if (const PostingResult c = checkCollect(card, rowId > 0, form); !c)
+    if (const PostingResult c = checkCollect(card, shown.rowId > 0, form); !c)
         return c;
     const Amounts a = amountsOf(form);
-    return onOpenRowWithDeposit(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = 0, 取書 = 'Y', 取書日期 = ?"),
-                                {a.deposit, a.amount, Clock::nowText()}, card, rowId, shownDeposit, a.deposit, staff);
+    return onShownOrder(QStringLiteral("UPDATE 預購記錄 SET 訂金 = ?, 預金 = ?, 差金 = 0, 取書 = 'Y', 取書日期 = ?"),
+                        {a.deposit, a.amount, Clock::nowText()}, card, shown, a.deposit, staff, ForMember::Needed);
 }
 
 }  // namespace PreOrders

@@ -33,12 +33,14 @@ enum Box { NoBox = 0, TitleBox = 1, DepositBox = 2, AmountBox = 3, PercentBox = 
 // The refusal of a row no longer open (changed, collected or deleted at
 // another station): the window lists the member again.
 constexpr int kRowGone = 100;
-// The refusal of a save, a pick-up or a delete on a row whose 已收訂金 is no
-// longer what the window showed (another station took or gave back money
-// on it meanwhile): nothing is written and the window lists the member
-// again, so the clerk takes or gives back only against what is there.
-constexpr int kDepositChanged = 101;
-QString depositChangedMessage(qint64 shown, qint64 stored);
+// The refusal of a save, a pick-up or a delete on an order whose money is no
+// longer what the window showed (another station took or gave back money on
+// it, or changed its 預購金額, meanwhile): nothing is written and the window
+// lists the member again, so the clerk posts only against what is there.
+constexpr int kOrderChanged = 101;
+// The refusal of a posting that takes money for a member whose row is gone
+// (deleted, at another station perhaps): nothing is written.
+constexpr int kMemberGone = 102;
 
 // One pre-order as the lists show it (member columns only in the shop-wide list).
 struct Row {
@@ -56,6 +58,13 @@ struct Rows {
 
 // The card's open pre-orders, oldest first (equal 日期 by row id).
 Rows openOf(const QString &card);
+// An open order as a list that carries its row id and amounts shows it (差金
+// their difference), for a posting guarded on it.
+Row shownOrder(qint64 rowId, qint64 deposit, qint64 amount);
+// The refusal's words when the order `now` no longer holds one of the money
+// figures the window showed (`shown`: 訂金, 預金, 差金, a null as empty),
+// naming each that moved; empty while it holds them all.
+QString orderChangedMessage(const Row &shown, const Row &now);
 // One open pre-order of the card by row id; nullopt when it is gone.
 std::optional<Row> openRow(const QString &card, qint64 rowId, QString *error = nullptr);
 // The card's collected pre-orders for the grid, newest 取書日期 first.
@@ -99,26 +108,30 @@ Scan scan(const QString &code, const QString &amount);
 PostingResult checkForm(const Form &form);
 // 新增: a new open pre-order of the card taken by staff now.
 PostingResult add(const QString &card, const Form &form, const QString &staff);
-// The save, the pick-up and the delete act on the row as the window showed
-// it: shownDeposit is its 已收訂金 when it was picked (a null as 0). Each
-// reads the row inside its own transaction (locked against other writers)
-// and posts only while 訂金 is still that; what it journals is what this
-// clerk took or gave back against it.
+// The save, the pick-up and the delete act on the order as the window showed
+// it: `shown` is the row as openRow read it when it was picked (its row id
+// and money figures). Each reads the order inside its own transaction
+// (locked against other writers) and posts only while it is still open with
+// every money figure shown (else kOrderChanged, or kRowGone, nothing
+// written); what it journals is what this clerk took or gave back against it.
+// 新增, 儲存 and 取書 take money for a member: each finds the member row
+// first in the same transaction (locked on PostgreSQL, as the member file's
+// delete holds it), and a member gone is refused (kMemberGone).
 //
 // 儲存: the picked open row's amounts, title and notes; staff takes (or
 // gives back) the typed deposit less the one shown.
-PostingResult change(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff);
+PostingResult change(const QString &card, const Row &shown, const Form &form, const QString &staff);
 // 刪除: the question naming the title and deposit, then the delete.
 QString deleteQuestion(const Row &row);
 // The deposit shown goes back to the member (a negative row).
-PostingResult remove(const QString &card, qint64 rowId, qint64 shownDeposit, const QString &staff);
+PostingResult remove(const QString &card, const Row &shown, const QString &staff);
 // 取書: the checks (refusals naming the box), then the hand-over of the
 // picked open row with deposit equal to the amount.
 PostingResult checkCollect(const QString &card, bool picked, const Form &form);
 inline const QString kCollectQuestion = QStringLiteral("確定要執行<取書>,<取書>後本項將寫入記錄;已備查!!");
 inline const QString kCollectTitle = QStringLiteral("取書作業");
 // The hand-over: staff takes the typed deposit less the one shown.
-PostingResult collect(const QString &card, qint64 rowId, qint64 shownDeposit, const Form &form, const QString &staff);
+PostingResult collect(const QString &card, const Row &shown, const Form &form, const QString &staff);
 
 // The deposits of the orders as dated rows: kind says which posting took it.
 inline const QString kDepositTable = QStringLiteral("預購訂金記錄");

@@ -39,9 +39,10 @@ bool readCheckedLines(const QString &path, qint64 maxBytes, QStringList *lines, 
 enum class Access { Kept, OwnerOnly };
 bool write(const QString &path, const QString &text, QString *error = nullptr, Access access = Access::Kept);
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
-// A file for the legacy code page (the shift report's text twin): Big5, each
-// line ended by CR LF, written at once; and read back the same way (CR LF as
-// line breaks).
+// A file for the legacy code page (a page or list an older reader opens as
+// Big5): Big5, each line ended by CR LF, written at once; and read back the
+// same way (CR LF as line breaks). The shift report's text twin is UTF-8
+// (Writer with Encoding::Utf8, its lines ended by CR LF all the same).
 bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 bool readLegacy(const QString &path, QString *text, QString *error = nullptr);
 
@@ -67,7 +68,8 @@ private:
 // year's report): into a temporary file beside the target, put in its place
 // only by commit(); released without it, nothing of it is left and an
 // earlier file at the path stays as it was. UTF-8 writes the bytes write()
-// does; Big5 with legacyLine() those of writeLegacyLines().
+// does; Big5 with legacyLine() those of writeLegacyLines(); legacyLine()
+// ends a line by CR LF in either encoding.
 class Writer {
 public:
     // OwnerOnly: the temporary file is readable by its owner only before a

@@ -603,31 +603,33 @@ private:
             if (meet)
                 openOrderMeeting(shown->rid);
         }
-        const qint64 rid = shown->rid, deposit = shown->deposit, amount = shown->amount;
+        const qint64 deposit = shown->deposit, amount = shown->amount;
         const QString &owner = shown->card, &title = shown->title;
         const unsigned road = rng.bounded(6u);
         if (meet && !joined)
-            awaitOrderPartner(rid);
+            awaitOrderPartner(shown->rid);
         Transaction tx;
         PostingResult r;
         Money cash;
         QString kind;
         if (road == 0) {
             kind = QStringLiteral("pre-order deleted");
-            r = PreOrders::remove(owner, rid, deposit, staff);
+            r = PreOrders::remove(owner, shown->row(), staff);
             cash = -Money::whole(deposit);
         } else if (road == 1 && deposit > 1) {
             kind = QStringLiteral("pre-order lowered");
             const qint64 lower = deposit / 2;
-            r = PreOrders::change(owner, rid, deposit, {title, QString::number(lower), QString::number(amount), QString()}, staff);
+            r = PreOrders::change(owner, shown->row(), {title, QString::number(lower), QString::number(amount), QString()}, staff);
             cash = Money::whole(lower - deposit);
         } else {
             kind = QStringLiteral("pre-order paid up");
             const PreOrders::Form full{title, QString::number(amount), QString::number(amount), QString()};
-            r = PreOrders::change(owner, rid, deposit, full, staff);
+            r = PreOrders::change(owner, shown->row(), full, staff);
             // Picked again after the save, the row shows the deposit paid up.
+            ShownOrder paid = *shown;
+            paid.deposit = amount;
             if (r)
-                r = PreOrders::collect(owner, rid, amount, full, staff);
+                r = PreOrders::collect(owner, paid.row(), full, staff);
             cash = Money::whole(amount - deposit);
         }
         if (meet && !joined)
@@ -637,7 +639,7 @@ private:
         // it lands, and the clerk would read the list again.
         if (r.failed())
             fail(kind, r.message);
-        else if (r.refused() && r.reason != PreOrders::kDepositChanged && r.reason != PreOrders::kRowGone)
+        else if (r.refused() && r.reason != PreOrders::kOrderChanged && r.reason != PreOrders::kRowGone)
             fail(kind, r.message);
         else if (r.refused())
             ++totals.preOrdersRefused;
@@ -650,6 +652,8 @@ private:
         qint64 rid = 0;
         QString card, title;
         qint64 deposit = 0, amount = 0;
+        // The order as the window's list row carries it to a posting.
+        PreOrders::Row row() const { return PreOrders::shownOrder(rid, deposit, amount); }
     };
     std::optional<ShownOrder> readOrder(const QString &where, const QVariantList &params)
     {

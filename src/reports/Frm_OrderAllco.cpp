@@ -339,7 +339,7 @@ void Frm_OrderAllco::runStatistics()
         Msg::show(QStringLiteral("詳細報表無法寫入:\n") + run.error, Msg::Warning, {}, Msg::Ok, this);
     } else {
         m_writeError.clear();
-        RTBox->openLegacy(ShiftReport::textFilePath());
+        RTBox->open(ShiftReport::textFilePath());
     }
     if (!result.errors.isEmpty())
         Msg::show(QStringLiteral("下列項目無法讀取,其金額未計入:\n") + result.errors.join(QLatin1Char('\n')),

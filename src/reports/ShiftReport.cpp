@@ -1073,7 +1073,7 @@ constexpr int kRowsBetweenWrites = 1024;
 class FileOutput : public Output {
 public:
     FileOutput(const Result &head, const std::function<void(const QStringList &)> &firstPage)
-        : m_text(textFilePath(), TextFiles::Encoding::Big5), m_page(pagePath(), TextFiles::Encoding::Utf8),
+        : m_text(textFilePath(), TextFiles::Encoding::Utf8), m_page(pagePath(), TextFiles::Encoding::Utf8),
           m_html(kPageTitle), m_firstPage(firstPage)
     {
         m_textOpen = m_text.open(&m_textWhy);
@@ -1236,8 +1236,9 @@ std::optional<QString> readTextFile(QString *error)
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     QString text;
-    if (!TextFiles::readLegacy(path, &text, error))
+    if (!TextFiles::read(path, &text, error))
         return std::nullopt;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }
 

@@ -2,7 +2,7 @@
 // The detailed shift report (交班帳目統計-詳細報表) without a screen: a filter
 // (one staff member or all staff; a day, a month or a period) in; the report's
 // sections and the 36 amount boxes of the shift accounts window out. The page
-// order-b.html and its text twin ALL_orderFile.txt (Big5, CR LF) are written
+// order-b.html and its text twin ALL_orderFile.txt (UTF-8, CR LF) are written
 // from the result, or (runIntoFiles) as the rows are read, none of them kept.
 //
 // Every section is an entry of a table (SectionDef) run by one engine: the

@@ -73,8 +73,16 @@ Frm_sabkmy::Frm_sabkmy()
     right->addStretch();
     MaintenanceBar::Handlers h{[this] { SaveSupplier(true); }, [this] { SaveSupplier(false); },
                                [this] { DeleteSupplier(); }, {}, {}, {}};
-    h.addDropsPick = false;  // a new supplier may start as a copy of the one shown
-    h.after = [this](MaintenanceBar::Button) { LView->setEnabled(!Bar->editing()); };
+    // 新增 starts from empty boxes: the supplier picked before is no part of
+    // the new one (its code and name would run on into what is typed).
+    h.after = [this](MaintenanceBar::Button b) {
+        if (b == MaintenanceBar::Add) {
+            ClearFields();
+            LView->clearSelection();
+            Txt[0]->setFocus();
+        }
+        LView->setEnabled(!Bar->editing());
+    };
     Bar = new MaintenanceBar(this, QStringLiteral("Frm_menu"), h);
     Bar->setButtons(CMDBut);
 

@@ -66,12 +66,15 @@ void MaintenanceBar::setButton(Button which, GlossButton *button)
 void MaintenanceBar::setEditing(bool editing)
 {
     m_editing = editing;
-    for (Button b : {Add, Modify, Delete, Leave})
-        if (m_buttons[size_t(b)])
-            m_buttons[size_t(b)]->setVisible(!editing);
-    for (Button b : {Save, Cancel})
-        if (m_buttons[size_t(b)])
-            m_buttons[size_t(b)]->setVisible(editing);
+    // The buttons going away are hidden before the others show: for a moment
+    // all six in the row made the window's least width that of six buttons,
+    // and the window widened to it (and stayed so, its close box off a small
+    // screen).
+    const std::initializer_list<Button> browsing{Add, Modify, Delete, Leave}, saving{Save, Cancel};
+    for (const bool show : {false, true})
+        for (Button b : (editing == show ? saving : browsing))
+            if (m_buttons[size_t(b)])
+                m_buttons[size_t(b)]->setVisible(show);
 }
 
 void MaintenanceBar::click(Button which)

@@ -72,7 +72,7 @@ void TextFileView::setLines(const QStringList &lines)
     updateRange();
 }
 
-bool TextFileView::openLegacy(const QString &path)
+bool TextFileView::open(const QString &path)
 {
     clear();
     m_file.setFileName(path);
@@ -158,7 +158,7 @@ void TextFileView::readLines(qint64 first, qint64 count) const
             continue;
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
-        m_cache << TextFiles::fromBig5(bytes);
+        m_cache << TextFiles::decode(bytes);
     }
     // The indexing reads on from where it stopped, not from here.
 }

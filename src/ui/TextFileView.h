@@ -8,9 +8,11 @@
 // by the file's lines. Lines are chosen with the mouse (Shift widens) and
 // copied with Ctrl+C or the context menu.
 //
-// The file is a legacy one (Big5, CR LF, as TextFiles::Writer writes it); it
-// stays open while shown, so a later run putting a new file in its place
-// leaves the shown text whole until the view opens the new one.
+// The file is one TextFiles::Writer writes (UTF-8, lines ended by CR LF or
+// LF); a line that is no UTF-8 is read as Big5, as a file an older
+// installation wrote. It stays open while shown, so a later run putting a
+// new file in its place leaves the shown text whole until the view opens the
+// new one.
 
 #include <QAbstractScrollArea>
 #include <QFile>
@@ -28,7 +30,7 @@ public:
 
     // Shows the file from its first line; false (the view empty) when it
     // cannot be opened.
-    bool openLegacy(const QString &path);
+    bool open(const QString &path);
     // A few lines held as they are (a text still being written, a notice).
     void setLines(const QStringList &lines);
     void clear();

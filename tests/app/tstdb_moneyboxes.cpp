@@ -52,6 +52,7 @@ class TestMoneyBoxes : public QObject {
             return r.message;
         }
         case PreOrderDeposit: {
+            (void)ExecSql(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('V001', '王小明')"));
             const PostingResult r = PreOrders::add(
                 QStringLiteral("V001"), {QStringLiteral("海賊王"), typed, QStringLiteral("99999999"), QString()},
                 QStringLiteral("店員"));

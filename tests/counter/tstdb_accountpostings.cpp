@@ -1,7 +1,9 @@
 // The counter's side postings of a member's account: the overdue-fee cut of
 // a return (both branches, with a change at another station meanwhile), the
 // arrears repayment and the deposit return racing a counter checkout of the
-// same member, the deposit taken, and the refusals that write nothing.
+// same member, the deposit taken, a deposit for a member deleted meanwhile,
+// a refund another station's refund got to first, and the refusals that
+// write nothing.
 #include "TestShop.h"
 #include "ShopRows.h"
 #include "OtherStation.h"
@@ -12,6 +14,7 @@
 #include "counter/AccountPostings.h"
 #include "counter/CounterCart.h"
 #include "counter/CounterSession.h"
+#include "db/StoredBalance.h"
 
 #include <QtTest>
 
@@ -270,8 +273,10 @@ private slots:
         QTest::newRow("empty") << "" << qint64(10000) << "〔退押金〕不可空白";
         QTest::newRow("a third decimal") << "0.001" << qint64(10000) << "〔退押金〕最多 2 位小數";
         QTest::newRow("12.345") << "12.345" << qint64(10000) << "〔退押金〕最多 2 位小數";
-        // Given back at another station meanwhile.
-        QTest::newRow("above the deposit stored") << "80" << qint64(5000) << range;
+        // Given back at another station meanwhile: no typing error, the
+        // member changed there.
+        QTest::newRow("above the deposit stored") << "80" << qint64(5000)
+                                                  << "會員 V1 的押金已在其他櫃台變更 (畫面上 100 元,現在 50 元),本次沒有寫入任何資料.";
     }
     void aDepositReturnOutOfRangeWritesNothing()
     {
@@ -344,6 +349,82 @@ private slots:
             QCOMPARE(value(QStringLiteral("SELECT 類別 FROM 押金記錄")).toString(), QStringLiteral("點數"));
         }
         QCOMPARE(p.after.hundredths(), amount);
+    }
+
+    // A deposit taken or given back for a member deleted since the window
+    // read it (before the posting, or at another station while it waits):
+    // refused naming the member deleted, nothing journalled, nothing moved.
+    void aDepositForAMemberDeletedIsRefused_data()
+    {
+        QTest::addColumn<bool>("taking");         // a deposit taken, else one given back
+        QTest::addColumn<bool>("whileWaiting");   // deleted at another station, its transaction open
+        QTest::newRow("taken, deleted before") << true << false;
+        QTest::newRow("taken, being deleted") << true << true;
+        QTest::newRow("given back, deleted before") << false << false;
+        QTest::newRow("given back, being deleted") << false << true;
+    }
+    void aDepositForAMemberDeletedIsRefused()
+    {
+        QFETCH(bool, taking);
+        QFETCH(bool, whileWaiting);
+        member(QStringLiteral("V1"), QStringLiteral("零租"), 0, taking ? 0 : 10000, taking ? QStringLiteral("無") : QStringLiteral("身分證"));
+        Posted p;
+        const auto post = [&] {
+            p = taking ? takeDeposit({QStringLiteral("V1"), QStringLiteral("零租"), QStringLiteral("手錶"), QStringLiteral("40"),
+                                      kStaff, {}})
+                       : returnDeposit({QStringLiteral("V1"), QStringLiteral("零租"), QStringLiteral("無"), QStringLiteral("40"),
+                                        Money::whole(100), false, kStaff});
+        };
+        const QString drop = QStringLiteral("DELETE FROM 客戶資料 WHERE 卡號 = 'V1'");
+        if (whileWaiting) {
+            OtherStation there;
+            there.run(drop, {}, post);
+            QVERIFY2(there.error.isEmpty(), qPrintable(there.error));
+            QCOMPARE(there.rows, qint64(1));
+        } else {
+            exec(drop);
+            post();
+        }
+        QVERIFY(p.result.refused());
+        QCOMPARE(p.result.reason, int(NoMember));
+        QCOMPARE(p.result.message, StoredBalance::memberGoneMessage(QStringLiteral("V1")));
+        QCOMPARE(rows("客戶資料"), 0);
+        QCOMPARE(rows("押金記錄"), 0);
+        QCOMPARE(rows("退押金記錄"), 0);
+    }
+
+    // Station 2 gives back 80 of the 100 the window here showed, its
+    // transaction open while this station gives back 50: refused as the
+    // member changed at another station (no typing error), the 20 left
+    // stays, and the refund read again lands.
+    void aDepositGivenBackTwiceIsRefusedAsChangedThere()
+    {
+        member(QStringLiteral("V1"), QStringLiteral("零租"), 0, 10000, QStringLiteral("身分證"));
+        const DepositReturn here{QStringLiteral("V1"), QStringLiteral("零租"), QStringLiteral("無"), QStringLiteral("50"),
+                                 Money::whole(100), false, kStaff};
+        OtherStation there;
+        Posted mine;
+        const PostingResult theirs = there.post(
+            [] {
+                return returnDeposit({QStringLiteral("V1"), QStringLiteral("零租"), QStringLiteral("身分證"), QStringLiteral("80"),
+                                      Money::whole(100), false, QStringLiteral("店員乙")})
+                    .result;
+            },
+            [&] { mine = returnDeposit(here); });
+        QVERIFY2(theirs.done(), qPrintable(theirs.message));
+        QVERIFY(mine.result.refused());
+        QCOMPARE(mine.result.reason, int(ChangedMeanwhile));
+        QCOMPARE(mine.result.message, QStringLiteral("會員 V1 的押金已在其他櫃台變更 (畫面上 100 元,現在 20 元),本次沒有寫入任何資料."));
+        QCOMPARE(depositOf(QStringLiteral("V1")), 2000);
+        QCOMPARE(rows("退押金記錄"), 1);
+        // Read again: the 20 there is given back.
+        const Found now = accountByCard(QStringLiteral("V1"));
+        QVERIFY(now.account);
+        QVERIFY(returnDeposit({QStringLiteral("V1"), QStringLiteral("零租"), QStringLiteral("無"), QStringLiteral("20"),
+                               now.account->deposit, false, kStaff})
+                    .result.done());
+        QCOMPARE(depositOf(QStringLiteral("V1")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(退押金) FROM 退押金記錄")), 10000);
     }
 };
 

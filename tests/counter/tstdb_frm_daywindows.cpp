@@ -221,7 +221,9 @@ private slots:
         w->CaBut_Click(1);
         exec(QStringLiteral("UPDATE 預購記錄 SET 訂金 = 120, 差金 = 0"));
         Msg::setScript([](const Msg::Shown &m) { return m.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
-        const QString refusal = PreOrders::depositChangedMessage(30, 120);
+        const QString refusal = QStringLiteral("預購記錄〔全套〕 已被其他工作站變更,請重新讀取\n"
+                                               "已收訂金:畫面上 30 元,現在 120 元\n尚差金額:畫面上 90 元,現在 0 元\n"
+                                               "本次沒有寫入任何資料.");
         for (int road = 0; road < 3; ++road) {
             Msg::history().clear();
             exec(QStringLiteral("UPDATE 預購記錄 SET 訂金 = 30, 差金 = 90"));

@@ -375,6 +375,33 @@ private slots:
         QVERIFY(unloaded(QStringLiteral("Frm_user_Hobj")));
     }
 
+    // The window showed a deposit of 100; another station gives back 80
+    // (its transaction open) while this one gives back 50: refused as the
+    // member changed at another counter, not as a typing error, nothing
+    // written; the window shows the 20 left, and 20 given back lands.
+    void theDepositReturnReadsAgainAfterAnotherStationsRefund()
+    {
+        auto *w = open<Frm_user_Hobj>(QStringLiteral("Frm_user_Hobj"));
+        QTRY_COMPARE(w->List1->count(), 2);
+        w->takeMemberKey(QStringLiteral("V1"));
+        w->Form_KeyPress(13);
+        QCOMPARE(w->Txt[6]->text(), QStringLiteral("100"));
+        w->Txt[5]->setText(QStringLiteral("50"));
+        OtherStation other;
+        other.run(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 - 8000 WHERE 卡號 = 'V1'"), {}, [&] { w->SaveReturn(); });
+        QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        QCOMPARE(messages(), QStringList{QStringLiteral("會員 V1 的押金已在其他櫃台變更 (畫面上 100 元,現在 20 元),本次沒有寫入任何資料.")});
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 押金 FROM 客戶資料 WHERE 卡號 = 'V1'")), 20);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 退押金記錄")), 0);
+        QVERIFY(!unloaded(QStringLiteral("Frm_user_Hobj")));
+        QCOMPARE(w->Txt[6]->text(), QStringLiteral("20"));
+        w->Txt[5]->setText(QStringLiteral("20"));
+        w->SaveReturn();
+        QCOMPARE(wholeAmount(QStringLiteral("SELECT 押金 FROM 客戶資料 WHERE 卡號 = 'V1'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 退押金記錄 WHERE 原押金 = 2000 AND 退押金 = 2000")), 1);
+        QVERIFY(unloaded(QStringLiteral("Frm_user_Hobj")));
+    }
+
     void theDepositIsTakenFromTheDesksMember()
     {
         auto *w = open<Frm_user_HobjGo>(QStringLiteral("Frm_user_HobjGo"));

@@ -73,9 +73,10 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    // The shift report's text twin written a line at a time and read a piece
-    // at a time: the bytes writeLegacyLines always wrote, and the pieces,
-    // however small, whole lines that join into the text read at once.
+    // A Big5 file with CR LF (as the shift report's text twin was before it
+    // went to UTF-8) written a line at a time and read a piece at a time:
+    // the bytes writeLegacyLines always wrote, and the pieces, however
+    // small, whole lines that join into the text read at once.
     void legacyFileInPieces_data()
     {
         QTest::addColumn<qint64>("maxBytes");

@@ -105,6 +105,18 @@ qint64 order(const char *deposit, const char *amountText, int day)
     return count(QStringLiteral("SELECT MAX(rid) FROM 預購記錄"));
 }
 
+// An order of Z1 as a screen that picked it showed it: its money then.
+PreOrders::Row onScreen(qint64 rid, qint64 deposit, qint64 amount) { return PreOrders::shownOrder(rid, deposit, amount); }
+
+// An open order of Z1 as the window shows it once picked.
+PreOrders::Row picked(qint64 rid)
+{
+    const std::optional<PreOrders::Row> row = PreOrders::openRow(QStringLiteral("Z1"), rid);
+    if (!row)
+        qFatal("order %lld is not open", rid);
+    return *row;
+}
+
 PreOrders::Form form(const char *deposit, const char *amountText)
 {
     return {QStringLiteral("代購"), QString::fromLatin1(deposit), QString::fromLatin1(amountText), QString()};
@@ -425,29 +437,29 @@ private slots:
         QTest::newRow("pre-order paid up and handed over") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(2);
-            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("320", "320"), kStaff).done());
-            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, 320, form("320", "320"), kStaff).done());
+            QVERIFY(PreOrders::change(QStringLiteral("Z1"), picked(rid), form("320", "320"), kStaff).done());
+            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), picked(rid), form("320", "320"), kStaff).done());
         }) << Drawer{"0:80", "2:240"};
         // Handed over with the rest paid at the hand-over itself.
         QTest::newRow("pre-order paid at the hand-over") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(1);
-            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, 80, form("320", "320"), kStaff).done());
+            QVERIFY(PreOrders::collect(QStringLiteral("Z1"), picked(rid), form("320", "320"), kStaff).done());
         }) << Drawer{"0:80", "1:240"};
         QTest::newRow("pre-order deposit lowered") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(1);
-            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("50", "320"), kStaff).done());
+            QVERIFY(PreOrders::change(QStringLiteral("Z1"), picked(rid), form("50", "320"), kStaff).done());
         }) << Drawer{"0:80", "1:-30"};
         QTest::newRow("pre-order deleted") << Road([] {
             const qint64 rid = order("80", "320", 0);
             onDay(2);
-            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), rid, 80, kStaff).done());
+            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), picked(rid), kStaff).done());
         }) << Drawer{"0:80", "2:-80"};
         QTest::newRow("pre-order changed and deleted the same day") << Road([] {
             const qint64 rid = order("80", "320", 0);
-            QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("100", "320"), kStaff).done());
-            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), rid, 100, kStaff).done());
+            QVERIFY(PreOrders::change(QStringLiteral("Z1"), picked(rid), form("100", "320"), kStaff).done());
+            QVERIFY(PreOrders::remove(QStringLiteral("Z1"), picked(rid), kStaff).done());
         }) << Drawer{"0:0"};
     }
     void drawer()
@@ -533,9 +545,9 @@ private slots:
         const Money registered = registerDay();
         QCOMPARE(registered.text(), QStringLiteral("151"));
         onDay(2);
-        QVERIFY(PreOrders::change(QStringLiteral("Z1"), rid, 80, form("320", "320"), kStaff).done());
-        QVERIFY(PreOrders::collect(QStringLiteral("Z1"), rid, 320, form("320", "320"), kStaff).done());
-        QVERIFY(PreOrders::remove(QStringLiteral("Z1"), other, 50, kStaff).done());
+        QVERIFY(PreOrders::change(QStringLiteral("Z1"), picked(rid), form("320", "320"), kStaff).done());
+        QVERIFY(PreOrders::collect(QStringLiteral("Z1"), picked(rid), form("320", "320"), kStaff).done());
+        QVERIFY(PreOrders::remove(QStringLiteral("Z1"), picked(other), kStaff).done());
         QCOMPARE(revenueOf(kDay).text(),
                  Money::fromColumn(value(QStringLiteral("SELECT 電腦營收 FROM 每日銀收記錄 WHERE 員工 = ?"), {kStaff})).text());
         QCOMPARE(revenueOf(kDay).text(), QStringLiteral("151"));
@@ -586,17 +598,17 @@ private slots:
         QTest::addColumn<OrderPosting>("again");   // the same on the screen read again (none for the raise)
         QTest::addColumn<QString>("takings");      // station 1's takings of the day after it
         QTest::newRow("raise") << OrderPosting([](qint64 rid) {
-            return PreOrders::change(QStringLiteral("Z1"), rid, 30, form("60", "120"), kStaff);
+            return PreOrders::change(QStringLiteral("Z1"), onScreen(rid, 30, 120), form("60", "120"), kStaff);
         }) << OrderPosting() << "0";
         QTest::newRow("pick-up") << OrderPosting([](qint64 rid) {
-            return PreOrders::collect(QStringLiteral("Z1"), rid, 30, form("120", "120"), kStaff);
+            return PreOrders::collect(QStringLiteral("Z1"), onScreen(rid, 30, 120), form("120", "120"), kStaff);
         }) << OrderPosting([](qint64 rid) {
-            return PreOrders::collect(QStringLiteral("Z1"), rid, 120, form("120", "120"), kStaff);
+            return PreOrders::collect(QStringLiteral("Z1"), picked(rid), form("120", "120"), kStaff);
         }) << "0";
         QTest::newRow("delete") << OrderPosting([](qint64 rid) {
-            return PreOrders::remove(QStringLiteral("Z1"), rid, 30, kStaff);
+            return PreOrders::remove(QStringLiteral("Z1"), onScreen(rid, 30, 120), kStaff);
         }) << OrderPosting([](qint64 rid) {
-            return PreOrders::remove(QStringLiteral("Z1"), rid, 120, kStaff);
+            return PreOrders::remove(QStringLiteral("Z1"), picked(rid), kStaff);
         }) << "-120";
     }
     void twoStationsOnOneOrder()
@@ -610,13 +622,13 @@ private slots:
         OtherStation station2;
         PostingResult mine;
         const PostingResult theirs = station2.post(
-            [&] { return PreOrders::change(QStringLiteral("Z1"), rid, 30, form("120", "120"), other); },
+            [&] { return PreOrders::change(QStringLiteral("Z1"), onScreen(rid, 30, 120), form("120", "120"), other); },
             [&] { mine = stale(rid); });
         QVERIFY2(station2.error.isEmpty(), qPrintable(station2.error));
         QVERIFY2(theirs.done(), qPrintable(theirs.message));
         QVERIFY2(mine.refused(), qPrintable(mine.message));
-        QCOMPARE(mine.reason, PreOrders::kDepositChanged);
-        QVERIFY2(mine.message.contains(QStringLiteral("已被其他工作站修改")), qPrintable(mine.message));
+        QCOMPARE(mine.reason, PreOrders::kOrderChanged);
+        QVERIFY2(mine.message.contains(QStringLiteral("已被其他工作站變更")), qPrintable(mine.message));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購記錄 WHERE rid = ? AND 訂金 = 120 AND 差金 = 0 AND 取書 = 'N'"), {rid}),
                  qint64(1));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 預購訂金記錄 WHERE 預購 = ?"), {rid}), qint64(2));

@@ -185,6 +185,30 @@ private slots:
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("35"));
     }
 
+    // The report tab shows a title as it was stored, a character Big5 lacks
+    // included: the text file under it is UTF-8 (in Big5 it showed "?").
+    void theReportTabShowsTitlesAsStored_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("an ideograph beyond Big5") << QStringLiteral("𠮷野家");
+        QTest::newRow("an emoji") << QStringLiteral("笑😀");
+        QTest::newRow("Big5's own") << QStringLiteral("海賊");
+    }
+    void theReportTabShowsTitlesAsStored()
+    {
+        QFETCH(QString, title);
+        exec(QStringLiteral("INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 會員類別, 書名, 書籍類別, 集數, 數量, 租金, 扣金, 動作) "
+                            "VALUES ('小美', '2024-02-29', '已租', 'A001', '零租', ?, '漫畫', 100, 1, 1500, 0, '外租')"),
+             {title});
+        std::unique_ptr<Frm_OrderAllco> w(open());
+        w->Cmba->setCurrentIndex(w->Cmba->findText(QStringLiteral("小美")));
+        w->CMDBut_Click(2);
+        QTRY_VERIFY(!w->RTBox->indexing());
+        QVERIFY2(w->RTBox->toPlainText().contains(title + QStringLiteral("-漫畫")), qPrintable(w->RTBox->toPlainText()));
+        QVERIFY(!w->RTBox->toPlainText().contains(QLatin1Char('?')));
+        QVERIFY(Msg::history().isEmpty());
+    }
+
     // A run stopped after its text's first page showed: nothing of the run
     // before stays in sight (boxes empty, the text and the grid cleared, the
     // window saying it stopped), the registration and both pages are

@@ -659,11 +659,24 @@ private slots:
         QVERIFY(textLines(r).isEmpty());
     }
 
-    // Both files: the text in Big5 with CR LF, the page with its values escaped.
+    // Both files: the text in UTF-8 with CR LF, as the program writes its
+    // text files, so a title Big5 has no character for reads back whole (in
+    // Big5 it was "?"); the page with its values escaped.
+    void filesAreWrittenAndReadBack_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("escaped");  // as the page shows it
+        QTest::newRow("markup") << QStringLiteral("<b>&鬼滅</b>") << QStringLiteral("&lt;b&gt;&amp;鬼滅&lt;/b&gt;");
+        QTest::newRow("an ideograph beyond Big5") << QStringLiteral("𠮷野家") << QStringLiteral("𠮷野家");
+        QTest::newRow("an emoji") << QStringLiteral("笑😀") << QStringLiteral("笑😀");
+        QTest::newRow("a character of Big5's own") << QStringLiteral("碁聖") << QStringLiteral("碁聖");
+    }
     void filesAreWrittenAndReadBack()
     {
+        QFETCH(QString, title);
+        QFETCH(QString, escaped);
         rental(QStringLiteral("外租內閱"), kStaff, QStringLiteral("2024-02-29"), QStringLiteral("已租"),
-               QStringLiteral("零租"), 10, 0, {}, QStringLiteral("外租"), 100, QStringLiteral("<b>&鬼滅</b>"));
+               QStringLiteral("零租"), 10, 0, {}, QStringLiteral("外租"), 100, title);
         const Result r = run(dayFilter(true), kStaff);
         QString error;
         QVERIFY2(writeFiles(r, &error), qPrintable(error));
@@ -671,19 +684,20 @@ private slots:
         QFile text(QDir(shop->folder()).filePath(kTextFile));
         QVERIFY(text.open(QIODevice::ReadOnly));
         const QByteArray bytes = text.readAll();
-        QVERIFY(bytes.startsWith(TextFiles::toBig5(QStringLiteral("■書類/會員〔總租次/總租金點/總扣金點〕記錄■\r\n"))));
+        QVERIFY(bytes.startsWith(QStringLiteral("■書類/會員〔總租次/總租金點/總扣金點〕記錄■\r\n").toUtf8()));
+        QVERIFY(bytes.contains((title + QStringLiteral("-漫畫")).toUtf8()));
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(bytes.count("\r\n"), bytes.count("\n"));
         const std::optional<QString> read = readTextFile();
         QVERIFY(read);
         QCOMPARE(*read, textLines(r).join('\n') + '\n');
-        QVERIFY(read->contains(QStringLiteral("<b>&鬼滅</b>-漫畫")));
+        QVERIFY(read->contains(title + QStringLiteral("-漫畫")));
 
         QString html;
         QVERIFY(TextFiles::read(QDir(shop->folder()).filePath(kPageFile), &html));
         QVERIFY(html.contains(QStringLiteral("帳目統計範圍:小美/2024-02-29")));
         QVERIFY(html.contains(QStringLiteral("列印日期:02-29-2024 21:30:05")));
-        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;&amp;鬼滅&lt;/b&gt; - 漫畫 第3集")));
+        QVERIFY(html.contains(escaped + QStringLiteral(" - 漫畫 第3集")));
         QVERIFY(!html.contains(QStringLiteral("<b>&")));
         QVERIFY(html.contains(QStringLiteral("統計  零租金：10元")));
     }
@@ -951,7 +965,7 @@ private slots:
     }
 
     // A year of every section: both files as the report has always written
-    // them, byte for byte (the text in Big5 with CR LF, the page with the
+    // them, byte for byte (the text in UTF-8 with CR LF, the page with the
     // amount boxes), all staff with the stock sections and one staff member
     // without them.
     void aYearWritesTheFilesItAlwaysWrote_data()
@@ -999,7 +1013,8 @@ private slots:
         QCOMPARE(fileBytes(pagePath()), fileBytes(html));
         QCOMPARE(heard, 1);
         QString expectedText;
-        QVERIFY(TextFiles::readLegacy(text, &expectedText));
+        QVERIFY(TextFiles::read(text, &expectedText));
+        expectedText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(first, expectedText.split(QLatin1Char('\n')).mid(0, kFirstPageLines));
     }
 

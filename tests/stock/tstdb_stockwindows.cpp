@@ -106,10 +106,56 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商")), 1);
 
         emit w->CMDBut[0]->Click();
+        QTest::keyClicks(w->Txt[0], QStringLiteral("S01"));
         w->Txt[1]->setText(QStringLiteral("另一家"));
         emit w->CMDBut[4]->Click();
         QCOMPARE(lastMessage(), QStringLiteral("〔商家代碼：S01〕已被其他商家使用,不可重複!!"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商")), 1);
+    }
+
+    // 新增 after a supplier was picked (its row clicked, or the one just
+    // saved) starts from empty boxes: what is typed is the new supplier
+    // alone, the one picked stays as it was; and the window keeps its size
+    // through every save and 取消 (the bar's six buttons never all shown at
+    // once, which widened it).
+    void aNewSupplierStartsFromEmptyBoxes_data()
+    {
+        QTest::addColumn<bool>("clicked");  // the row clicked, else the one just saved left picked
+        QTest::newRow("a row clicked") << true;
+        QTest::newRow("the supplier just saved") << false;
+    }
+    void aNewSupplierStartsFromEmptyBoxes()
+    {
+        QFETCH(bool, clicked);
+        auto *w = open<Frm_sabkmy>("Frm_sabkmy");
+        const QSize size = w->size();
+        emit w->CMDBut[0]->Click();  // 新增
+        QTest::keyClicks(w->Txt[0], QStringLiteral("S01"));
+        w->Txt[1]->insert(QStringLiteral("東立出版社"));  // typed where the cursor stands
+        w->Txt[7]->insert(QStringLiteral("台北市"));
+        emit w->CMDBut[4]->Click();  // 儲存
+        QCOMPARE(w->Txt[0]->text(), QStringLiteral("S01"));
+        QCOMPARE(w->size(), size);
+        if (clicked) {
+            w->LView->setCurrentItem(w->LView->topLevelItem(0));
+            w->LView_ItemClick(w->LView->topLevelItem(0));
+            QCOMPARE(w->Txt[1]->text(), QStringLiteral("東立出版社"));
+        }
+        emit w->CMDBut[0]->Click();  // 新增
+        for (QLineEdit *box : w->Txt)
+            QCOMPARE(box->text(), QString());
+        QTest::keyClicks(w->Txt[0], QStringLiteral("S02"));
+        w->Txt[1]->insert(QStringLiteral("青文出版"));
+        emit w->CMDBut[4]->Click();  // 儲存
+        QCOMPARE(column(w->LView, 1), (QStringList{QStringLiteral("S01"), QStringLiteral("S02")}));
+        QCOMPARE(column(w->LView, 2), (QStringList{QStringLiteral("東立出版社"), QStringLiteral("青文出版")}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商代碼 = 'S02' AND 書商名稱 = '青文出版' AND 地址 = ''")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 書商 WHERE 書商代碼 = 'S01' AND 書商名稱 = '東立出版社' AND 地址 = '台北市'")), 1);
+        QCOMPARE(w->size(), size);
+        emit w->CMDBut[0]->Click();  // 新增, then 取消
+        emit w->CMDBut[5]->Click();
+        QVERIFY(w->CMDBut[3]->isVisible());
+        QCOMPARE(w->size(), size);
     }
 
     void fiveBooksInTwoBackAPayableSettledAndTheRecordsPage()

@@ -1,5 +1,7 @@
 // The view of a long text file: every line found (at a mark's edges too,
-// and a last line without its end), each read back as written in Big5;
+// and a last line without its end), each read back as written in UTF-8 (as
+// the program writes its files, a character Big5 lacks included) and in Big5
+// (a file an older installation left);
 // the scroll reaching the last lines; a file put in the view's place after
 // it opened leaves the shown text whole; lines chosen and copied; a few
 // lines held without a file.
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TextFiles::Encoding)
+
 namespace {
 
 QString lineText(int i)
@@ -21,9 +25,10 @@ QString lineText(int i)
     return QStringLiteral("%1　員工：小美　日期：2024-02-29　卡號：A%1　書名：海賊王第%1集　租金：15元").arg(i, 6, 10, QLatin1Char('0'));
 }
 
-bool writeLines(const QString &path, int count, const QString &tail = {})
+bool writeLines(const QString &path, int count, const QString &tail = {},
+                TextFiles::Encoding encoding = TextFiles::Encoding::Big5)
 {
-    TextFiles::Writer w(path, TextFiles::Encoding::Big5);
+    TextFiles::Writer w(path, encoding);
     if (!w.open())
         return false;
     for (int i = 0; i < count; ++i)
@@ -53,23 +58,29 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("tail");  // a last line without its line end
-        QTest::newRow("empty") << 0 << QString();
-        QTest::newRow("one mark") << int(TextFileView::kLinesPerMark) << QString();
-        QTest::newRow("one past a mark") << int(TextFileView::kLinesPerMark) + 1 << QString();
-        QTest::newRow("a last line without its end") << 130 << QStringLiteral("★　合計：15元");
+        QTest::addColumn<TextFiles::Encoding>("encoding");
+        const auto big5 = TextFiles::Encoding::Big5, utf8 = TextFiles::Encoding::Utf8;
+        QTest::newRow("empty") << 0 << QString() << big5;
+        QTest::newRow("one mark") << int(TextFileView::kLinesPerMark) << QString() << big5;
+        QTest::newRow("one past a mark") << int(TextFileView::kLinesPerMark) + 1 << QString() << big5;
+        QTest::newRow("a last line without its end") << 130 << QStringLiteral("★　合計：15元") << big5;
         // Larger than one piece looked through at a time.
-        QTest::newRow("many pieces") << 90000 << QString();
+        QTest::newRow("many pieces") << 90000 << QString() << big5;
+        QTest::newRow("UTF-8: one past a mark") << int(TextFileView::kLinesPerMark) + 1 << QString() << utf8;
+        QTest::newRow("UTF-8: what Big5 lacks") << 130 << QStringLiteral("𠮷野家　😀　合計：15元") << utf8;
+        QTest::newRow("UTF-8: many pieces") << 90000 << QString() << utf8;
     }
     void everyLineReadsBackAsWritten()
     {
         QFETCH(int, count);
         QFETCH(QString, tail);
+        QFETCH(TextFiles::Encoding, encoding);
         const QString path = dir.filePath(QStringLiteral("text.txt"));
-        QVERIFY(writeLines(path, count, tail));
+        QVERIFY(writeLines(path, count, tail, encoding));
         TextFileView view;
         view.resize(600, 300);
         view.show();
-        QVERIFY(view.openLegacy(path));
+        QVERIFY(view.open(path));
         waitIndexed(view);
         const qint64 total = count + (tail.isEmpty() ? 0 : 1);
         QCOMPARE(view.lineCount(), total);
@@ -96,7 +107,7 @@ private slots:
         QVERIFY(writeLines(path, 500));
         TextFileView view;
         view.resize(600, 300);
-        QVERIFY(view.openLegacy(path));
+        QVERIFY(view.open(path));
         waitIndexed(view);
         {
             TextFiles::Writer w(path, TextFiles::Encoding::Big5);
@@ -107,10 +118,10 @@ private slots:
         QCOMPARE(view.lineCount(), 500);
         QCOMPARE(view.line(499), lineText(499));
         QCOMPARE(view.line(200), lineText(200));
-        QVERIFY(view.openLegacy(path));
+        QVERIFY(view.open(path));
         waitIndexed(view);
         QCOMPARE(view.toPlainText(), QStringLiteral("新的報表"));
-        QVERIFY(!view.openLegacy(dir.filePath(QStringLiteral("missing.txt"))));
+        QVERIFY(!view.open(dir.filePath(QStringLiteral("missing.txt"))));
         QCOMPARE(view.lineCount(), 0);
     }
 
