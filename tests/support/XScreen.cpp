@@ -659,25 +659,34 @@ BusyCores::~BusyCores()
 bool activate(QWidget *w, int timeoutMs)
 {
     QWidget *window = w->window();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window, timeoutMs))
-        return false;
-    // The window manager may pass over the first request of a window it has
-    // just mapped; ask again, and at last give the X focus directly.
-    QElapsedTimer waited;
-    waited.start();
-    for (int attempt = 0; waited.elapsed() < timeoutMs; ++attempt) {
-        window->raise();
-        window->activateWindow();
-        if (attempt >= 2 && window->windowHandle()) {
-            if (Display *dpy = XOpenDisplay(qPrintable(display()))) {
-                XSetInputFocus(dpy, Window(window->windowHandle()->winId()), RevertToParent, CurrentTime);
-                XSync(dpy, False);
-                XCloseDisplay(dpy);
-            }
+    // A window mapped while the window manager is still taking over the
+    // screen (the first window of a test program, on a busy machine) may
+    // never be managed: it is mapped once more before it is given up.
+    for (int mapping = 0; mapping < 2; ++mapping) {
+        if (mapping > 0) {
+            window->hide();
+            QCoreApplication::processEvents();
         }
-        if (QTest::qWaitFor([window] { return window->isActiveWindow(); }, 500))
-            return true;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window, timeoutMs))
+            continue;
+        // The window manager may pass over the first request of a window it
+        // has just mapped; ask again, and at last give the X focus directly.
+        QElapsedTimer waited;
+        waited.start();
+        for (int attempt = 0; waited.elapsed() < timeoutMs; ++attempt) {
+            window->raise();
+            window->activateWindow();
+            if (attempt >= 2 && window->windowHandle()) {
+                if (Display *dpy = XOpenDisplay(qPrintable(display()))) {
+                    XSetInputFocus(dpy, Window(window->windowHandle()->winId()), RevertToParent, CurrentTime);
+                    XSync(dpy, False);
+                    XCloseDisplay(dpy);
+                }
+            }
+            if (QTest::qWaitFor([window] { return window->isActiveWindow(); }, 500))
+                return true;
+        }
     }
     return false;
 }
