@@ -160,7 +160,10 @@ QString rebateLogLine(const QString &card, const QString &code, const Rebate &re
 
 // MemberGone: the return would book a fee against a member whose row is no
 // longer there (deleted meanwhile); nothing was written.
-enum Reason { NoReason, ClosedElsewhere, MemberGone };
+// LineChanged: the line holds another copy or card now than when it was
+// read (swapped at the desk meanwhile); nothing was written, the staged copy
+// shows it as it stands.
+enum Reason { NoReason, ClosedElsewhere, MemberGone, LineChanged };
 
 struct Returned {
     // Done: returned and posted (count 1). Refused (ClosedElsewhere): the
@@ -172,6 +175,7 @@ struct Returned {
     QStringList log;   // activity log lines of the rebate, for after the commit
 };
 QString closedElsewhereMessage(const QString &code);
+QString lineChangedMessage(const QString &code);
 
 // Returns one line: the rental row (and its open copy in the other rental
 // table, if any) gets the fee, "已還" and the return stamps; then the
@@ -179,7 +183,9 @@ QString closedElsewhereMessage(const QString &code);
 // stock and a fee is booked against the member (debt, or points for a points
 // member; the walk-in reader never); a return rebate (returnRebates: the last
 // applied rule stands) goes onto a line of 外租內閱; the snapshot row is
-// marked last. One transaction. memberClass is the member's class now (the
+// marked last. One transaction. The fee, the rebate and the copy restocked
+// are worked out from the line as the rental row holds it when it is marked:
+// a line renewed or re-dated since it was read is returned as it now stands. memberClass is the member's class now (the
 // panel's): "點數" takes the fee from the points, any other class owes it as
 // debt.
 //

@@ -123,14 +123,26 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
         "生效日期 = CASE WHEN COALESCE(回饋, '') = 'Y' THEN 生效日期 ELSE NULL END");
 
     Transaction tx;
+    // The refund and the copy restocked are the line's as it was read: it is
+    // closed only while it still holds that card, copy and rent.
     const SqlResult closed = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE %1 %2 WHERE rid = ? AND 租況 = '已租'").arg(line.table, close), {day, stamp, line.rid});
+        QStringLiteral("UPDATE %1 %2 WHERE rid = ? AND 租況 = '已租' AND 卡號 = ? AND 國際書碼 = ? AND COALESCE(租金, 0) = ?")
+            .arg(line.table, close),
+        {day, stamp, line.rid, line.card, line.code, line.rent.toColumn()});
     if (!closed) {
         out.result = failed(closed);
         return out;
     }
     if (closed.rowsAffected != 1) {
-        out.result = PostingResult::refusal(closedElsewhereMessage(line.code), ClosedElsewhere);
+        QString why;
+        const QVariant state =
+            shopDb().scalar(QStringLiteral("SELECT 租況 FROM %1 WHERE rid = ?").arg(line.table), {line.rid}, &why);
+        if (!why.isEmpty())
+            out.result = PostingResult::failure(why);
+        else if (state.toString() == QStringLiteral("已租"))
+            out.result = PostingResult::refusal(BookReturn::lineChangedMessage(line.code), LineChanged);
+        else
+            out.result = PostingResult::refusal(closedElsewhereMessage(line.code), ClosedElsewhere);
         return out;
     }
     // The twin's card, code and times are each the line's own, read by its
