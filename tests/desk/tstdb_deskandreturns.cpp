@@ -259,6 +259,38 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 書況記錄 WHERE 金額 <> 0")).toLongLong(), qint64(0));
     }
 
+    // The desk's undo of a return with a fee of 10 takes no money: the shift
+    // report's 營收金額 and reports 41 and 53 stay at the cash taken (none),
+    // the fee stays on the debt for the clerk to give back by hand.
+    void undoTakesNoMoney_data()
+    {
+        QTest::addColumn<bool>("otherStation");
+        QTest::newRow("at another station") << true;
+        QTest::newRow("at this station's desk") << false;
+    }
+    void undoTakesNoMoney()
+    {
+        QFETCH(bool, otherStation);
+        CounterReturns f3;
+        QVERIFY(f3.enter(CounterReturns::Mode::Direct).result);
+        QCOMPARE(scanBack(f3, QStringLiteral("C3"), QString()), QStringList());
+        QCOMPARE(::takings(), QStringLiteral("0|0|0"));
+        Clock::set(QDateTime(kToday, QTime(11, 0)));
+        PostingResult undone;
+        if (otherStation) {
+            OtherStation other;
+            undone = other.post([this] { return undoC3(); }, [] {});
+            QVERIFY2(other.error.isEmpty(), qPrintable(other.error));
+        } else {
+            undone = undoC3();
+        }
+        QVERIFY2(undone.done(), qPrintable(undone.message));
+        QCOMPARE(lines().at(2), QStringLiteral("C3 已租 0 2026-06-08"));
+        QCOMPARE(::stock(QStringLiteral("C3")), qint64(0));
+        QCOMPARE(::debt().text(), QStringLiteral("10"));
+        QCOMPARE(::takings(), QStringLiteral("0|0|0"));
+    }
+
     // The renewal meets the return: another station renews C1 and holds its
     // transaction open while this station's F3 takes C1 back. Whichever
     // order the two land in, the fee the renewal took is not charged again.
