@@ -579,18 +579,8 @@ QString closedElsewhereMessage(const QString &code)
 }
 
 namespace {
-// What a return charges and restocks is worked out from these columns of the
-// line: its rental row is marked returned only while it still holds them.
-Write unchangedSince(const StagedLine &line)
-{
-    const auto text = [](const QDate &d) { return d.isValid() ? Clock::dateText(d) : QString(); };
-    return {QStringLiteral(" AND 卡號 = ? AND 國際書碼 = ? AND COALESCE(限還日期, '') = ? AND COALESCE(限還書箱, '') = ? "
-                           "AND COALESCE(日期, '') = ? AND COALESCE(逾期金, 0) = ? AND COALESCE(逾期停止, 0) = ? "
-                           "AND COALESCE(新書, 0) = ? AND COALESCE(書籍類別, '') = ?"),
-            {line.card, line.code, text(line.due), text(line.boxDue), text(line.rentedOn), line.rate.toColumn(),
-             line.stop, line.age, line.category}};
-}
-
+// What a return charges and restocks is worked out from these columns of a
+// line: a line whose rental row holds others now is returned as it stands.
 bool sameCharge(const StagedLine &a, const StagedLine &b)
 {
     return a.card == b.card && a.code == b.code && a.due == b.due && a.boxDue == b.boxDue && a.rentedOn == b.rentedOn
@@ -695,10 +685,6 @@ Returned returnAsItStands(const StagedLine &line, const QString &memberClass, Mo
                                 "WHERE rid = ? AND 租況 = '已租'")
                      .arg(line.sourceTable),
                  {fee, day, stamp, out.fee.remark, line.sourceRid}};
-    // And only while it holds what the fee and the copy were worked out from.
-    const Write unchanged = unchangedSince(line);
-    marked.sql += unchanged.sql;
-    marked.params += unchanged.params;
     if (charges) {
         marked.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM 客戶資料 WHERE 卡號 = ?)");
         marked.params << line.card;
