@@ -804,6 +804,9 @@ TickedOutcome returnTicked(const QString &card, const QString &memberClass, cons
             out.error = error;
             return out;
         }
+        // Ticked while the card held it, no longer its copy: swapped since.
+        if (lines->isEmpty() && !out.changed.contains(code))
+            out.changed << code;
         for (const StagedLine &line : *lines) {
             const Returned r = returnLine(line, memberClass, mode, now);
             if (r.result.failed()) {
@@ -811,8 +814,9 @@ TickedOutcome returnTicked(const QString &card, const QString &memberClass, cons
                 return out;
             }
             if (r.result.refused()) {
-                if (!out.closedElsewhere.contains(code))
-                    out.closedElsewhere << code;
+                QStringList &refused = r.result.reason == LineChanged ? out.changed : out.closedElsewhere;
+                if (!refused.contains(code))
+                    refused << code;
                 continue;
             }
             ++out.count;

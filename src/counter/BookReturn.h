@@ -207,6 +207,7 @@ struct TickedOutcome {
     qint64 count = 0;
     Money fees;
     QStringList closedElsewhere;  // codes a line of which another station returned first
+    QStringList changed;          // codes whose line holds another copy now (swapped meanwhile)
     QString error;                // the first failure; the lines after it were not tried
     QStringList log;              // the returned lines' rebate log lines
 };

@@ -314,6 +314,11 @@ Batch takeBackTicked(const QString &card, const QString &memberClass, const QStr
         out.error = error;
         return out;
     }
+    // Ticked while the card held it, no copy of it out now: changed since.
+    for (const QString &code : std::as_const(ticked))
+        if (std::none_of(open->begin(), open->end(), [&code](const Line &l) { return l.code == code; })
+            && !out.changed.contains(code))
+            out.changed << code;
     for (Line line : *open) {
         if (!ticked.contains(line.code))
             continue;
@@ -328,8 +333,9 @@ Batch takeBackTicked(const QString &card, const QString &memberClass, const QStr
             return out;
         }
         if (t.result.refused()) {
-            if (!out.closedElsewhere.contains(line.code))
-                out.closedElsewhere << line.code;
+            QStringList &refused = t.result.reason == LineChanged ? out.changed : out.closedElsewhere;
+            if (!refused.contains(line.code))
+                refused << line.code;
             continue;
         }
         line.state = QStringLiteral("已退");

@@ -88,6 +88,7 @@ struct Batch {
     QList<Line> lines;
     QList<Line> earlier;
     QStringList closedElsewhere;
+    QStringList changed;  // codes whose line holds another copy, card or rent now
     QString error;       // the first failure; nothing after it was tried
 };
 Batch takeBackTicked(const QString &card, const QString &memberClass, const QStringList &codes,

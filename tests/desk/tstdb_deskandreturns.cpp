@@ -7,7 +7,8 @@
 // back again; the debt, the fees, the lines and the stock are as worked out
 // by hand, and 營收金額, reports 41 and 53 hold the cash taken and no more.
 // A return or a take-back worked out from a line read before the desk changed
-// it is posted as the line now stands, or refused by name.
+// it (a scan, or a book ticked in the unreturned-books notice) is posted as
+// the line now stands, or refused by name.
 #include "OtherStation.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -289,6 +290,41 @@ private slots:
         QCOMPARE(::stock(QStringLiteral("C3")), qint64(0));
         QCOMPARE(::debt().text(), QStringLiteral("10"));
         QCOMPARE(::takings(), QStringLiteral("0|0|0"));
+    }
+
+    // The unreturned-books notice lists V1's lines; the desk swaps C2 for
+    // C2X before the clerk ticks C2 and C4: C4 comes back, nothing comes
+    // back for C2 and the clerk is told so by name; C2X is still out.
+    void aTickedLineSwappedMeanwhile_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("direct return") << int(CounterReturns::Mode::Direct);
+        QTest::newRow("temporary return") << int(CounterReturns::Mode::Temporary);
+    }
+    void aTickedLineSwappedMeanwhile()
+    {
+        QFETCH(int, mode);
+        // Rented this morning, so the temporary return takes them too.
+        exec(QStringLiteral("UPDATE 外租內閱 SET 日期 = ?"), {Clock::dateText(kToday)});
+        CounterReturns counter;
+        QVERIFY(counter.enter(CounterReturns::Mode(mode)).result);
+        CounterReturns::Step s = counter.scan(QStringLiteral("C4"), QString());
+        QVERIFY(s.holder);
+        s = counter.returnFor({kCard, QStringLiteral("零租")}, true, kStaff);
+        QVERIFY(s.question);
+        QVERIFY(swapC2().done());
+        s = counter.answerNotice(ReturnNotice::answerYes({QStringLiteral("C2"), QStringLiteral("C4")}));
+        QStringList said;
+        for (const SessionAnswer::Message &m : s.messages)
+            said << m.text;
+        QCOMPARE(said, QStringList{BookReturn::lineChangedMessage(QStringLiteral("C2"))});
+        QCOMPARE(counter.totals().books, qint64(1));
+        QCOMPARE(lines().at(1), QStringLiteral("C2X 已租 0 2026-06-12"));
+        QCOMPARE(lines().at(3).section(QLatin1Char(' '), 0, 1),
+                 mode == int(CounterReturns::Mode::Temporary) ? QStringLiteral("C4 已退") : QStringLiteral("C4 已還"));
+        QCOMPARE(::stock(QStringLiteral("C2")), qint64(1));
+        QCOMPARE(::stock(QStringLiteral("C2X")), qint64(0));
+        QCOMPARE(::stock(QStringLiteral("C4")), qint64(1));
     }
 
     // The renewal meets the return: another station renews C1 and holds its
