@@ -8,10 +8,11 @@
 // member panel; nothing here opens a window.
 //
 // The staging table is a snapshot: another station may return a line after
-// it was staged. So a line is returned by the row id of the rental row
-// the snapshot was taken from, and only while that row is still open; the
-// posting runs in the same transaction, so a line is charged and restocked
-// once, whichever station gets there first.
+// it was staged, and the desk may renew or swap it. So a line is returned by
+// the row id of the rental row the snapshot was taken from, from that row as
+// the return reads it, and only while it is still open; the posting runs in
+// the same transaction, so a line is charged and restocked once, as it then
+// stands, whichever station gets there first.
 
 #include "core/WalkInCard.h"
 #include "core/Money.h"
@@ -44,8 +45,11 @@ enum Mode { DirectReturn = 2, BoxReturn = 3 };
 // the rental tables' indexes: what a snapshot taken at since would hold, so a
 // line another station returned meanwhile still answers "returned elsewhere",
 // and entering a return mode costs nothing at any size of the shop. A row
-// staged once stays as this station saw it: a return here marks it 已還, a
-// line found closed by another station shows that. A line that sits open in
+// staged once stays as this station saw it (a return here marks it 已還, a
+// line found closed by another station shows that) until its rental row is
+// out with other values or out again: each staging of a code or card first
+// brings such rows up to their rental rows, so a renewal, a swap or an undo
+// of a return at any window or station answers as it now stands. A line that sits open in
 // both rental tables (a copy the history move left behind) is staged once. A
 // failure is reported: a scan must never read an unstaged line as "not lent
 // out". The readers below stage what they read first, as open at since
