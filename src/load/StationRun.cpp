@@ -1102,13 +1102,6 @@ private:
             ++totals.boothBills;
     }
 
-    // The day member desk's manual renewal of a line several desks may show
-    // at once: one of the shop's few oldest open lines (every station picks
-    // among the same few), read as the desk reads it and renewed with the
-    // rent and fee it proposes. One time in three a second desk here renews
-    // it first from the same reading, and the first desk's renewal must then
-    // be refused. A zero-rent member's charge is paid in cash or moved to the
-    // debt; a points member's is points.
     // One of the shop's few oldest open lines of a points or zero-rent
     // member (every station picks among the same few), as the desk's rented
     // list gives it; none when there is none or they could not be read.
@@ -1163,6 +1156,13 @@ private:
         return true;
     }
 
+    // The day member desk's manual renewal of a line several desks may show
+    // at once: one of the shop's few oldest open lines (every station picks
+    // among the same few), read as the desk reads it and renewed with the
+    // rent and fee it proposes. One time in three a second desk here renews
+    // it first from the same reading, and the first desk's renewal must then
+    // be refused. A zero-rent member's charge is paid in cash or moved to the
+    // debt; a points member's is points.
     void renewAtTwoDesks()
     {
         Clock::set(checkoutAt);
