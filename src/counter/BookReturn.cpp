@@ -1,5 +1,6 @@
 #include "counter/BookReturn.h"
 
+#include "core/ChangedElsewhere.h"
 #include "core/Clock.h"
 #include "core/Records.h"
 #include "core/StoredDate.h"
@@ -166,16 +167,26 @@ std::optional<QStringList> putRebateOnLine(const StagedLine &line, const QList<R
 // ---- the staging table ------------------------------------------------------------
 
 namespace {
+// The columns a staged line copies from its rental row.
+const QStringList &stagedColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("卡號"),   QStringLiteral("國際書碼"), QStringLiteral("會員類別"), QStringLiteral("書籍類別"),
+        QStringLiteral("書名"),   QStringLiteral("集數"),     QStringLiteral("限還日期"), QStringLiteral("限還書箱"),
+        QStringLiteral("排放櫃位"), QStringLiteral("動作"),   QStringLiteral("日期"),     QStringLiteral("新書"),
+        QStringLiteral("逾期金"), QStringLiteral("逾期停止"), QStringLiteral("回饋金")};
+    return columns;
+}
+
 // Copies the lines of both rental tables whose column (卡號 or 國際書碼) holds
 // value and that were open at since (open now, or closed at since or later;
 // an invalid since: open now) into the staging table as open lines, by the
 // tables' indexes, leaving out the rows staged already: a staged row keeps
-// what this station knows of it (returned here, or seen closed elsewhere).
+// what this station knows of it (returned here, or seen closed elsewhere)
+// until its rental row is out again or out with other values (refreshWrites).
 Write stagingWrite(const QString &column, const QString &value, const QDateTime &since)
 {
-    static const QString columns = QStringLiteral(
-        "卡號, 國際書碼, 會員類別, 書籍類別, 書名, 集數, 限還日期, 限還書箱, 排放櫃位, 動作, 日期, 新書, "
-        "逾期金, 逾期停止, 回饋金");
+    static const QString columns = stagedColumns().join(QStringLiteral(", "));
     // A line closed since is staged as it stood then: open, nothing charged.
     static const QString copied = columns + QStringLiteral(", '已租', CASE WHEN 租況 = '已租' THEN 扣金 ELSE 0 END");
     const auto openAtSince = [&since](const QString &alias) {
@@ -209,8 +220,54 @@ Write stagingWrite(const QString &column, const QString &value, const QDateTime 
     return {sql, params};
 }
 
+// Staged lines whose rental row is out now are brought up to that row, where
+// the condition (on the staged row s and the rental row r) holds: a line
+// renewed, swapped or set back to out (the desk's undo of a return) at any
+// window or station since it was staged is this station's as it now stands.
+// A line closed since keeps what it was staged as, so its scan still answers
+// "returned elsewhere".
+QList<Write> refreshWrites(const QString &where, const QVariantList &params)
+{
+    QStringList set;
+    for (const QString &c : stagedColumns())
+        set << c + QStringLiteral(" = r.") + c;
+    set << QStringLiteral("租況 = '已租'") << QStringLiteral("扣金 = r.扣金") << QStringLiteral("還書日期 = NULL")
+        << QStringLiteral("還書時間 = NULL");
+    QList<Write> out;
+    for (const QString &table : {kHistory, kLive})
+        out << Write{QStringLiteral("UPDATE %1 SET %2 FROM %3 r WHERE r.rid = %1.來源列 AND %1.來源表 = '%3' "
+                                    "AND r.租況 = '已租' AND (%4)")
+                         .arg(staging(), set.join(QStringLiteral(", ")), table,
+                              QString(where).replace(QStringLiteral("s."), staging() + QLatin1Char('.'))),
+                     params};
+    return out;
+}
+
+PostingResult runWrites(const QList<Write> &writes)
+{
+    for (const Write &w : writes)
+        if (const SqlResult r = MSSQLMod::ExecSql(w.sql, w.params); !r)
+            return PostingResult::of(r);
+    return PostingResult::success();
+}
+
+// The staged lines of a code or card, and those whose rental row now holds
+// it (a copy swapped in), brought up to their rental rows.
+PostingResult refreshWhere(const QString &column, const QString &value)
+{
+    return runWrites(refreshWrites(QStringLiteral("r.%1 = ? OR s.%1 = ?").arg(column), {value, value}));
+}
+
+// One staged line (by its staging row) brought up to its rental row, when out.
+PostingResult refreshStagedLine(qint64 stagingRid)
+{
+    return runWrites(refreshWrites(QStringLiteral("s.rid = ?"), {stagingRid}));
+}
+
 PostingResult stageWhere(const QString &column, const QString &value, const QDateTime &since)
 {
+    if (const PostingResult refreshed = refreshWhere(column, value); !refreshed)
+        return refreshed;
     const Write w = stagingWrite(column, value, since);
     return PostingResult::of(MSSQLMod::ExecSql(w.sql, w.params));
 }
@@ -223,6 +280,11 @@ PostingResult stageWhere(const QString &column, const QString &value, const QDat
 std::optional<Recordset> stagedRead(const QString &column, const QString &value, const QDateTime &since,
                                     const QString &query, const QVariantList &params, QString *error)
 {
+    if (const PostingResult refreshed = refreshWhere(column, value); !refreshed) {
+        if (error)
+            *error = refreshed.message;
+        return std::nullopt;
+    }
     const Write w = stagingWrite(column, value, since);
     std::optional<Recordset> rs;
     if (shopDb().dialect().writesInWith()) {
@@ -516,13 +578,82 @@ QString closedElsewhereMessage(const QString &code)
     return QStringLiteral("〔國際書碼/店內書碼〕：") + code + QStringLiteral("　已在其他櫃台還書,本次不再計費.");
 }
 
-Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now, Back back)
+namespace {
+// What a return charges and restocks is worked out from these columns of a
+// line: a line whose rental row holds others now is returned as it stands.
+bool sameCharge(const StagedLine &a, const StagedLine &b)
+{
+    return a.card == b.card && a.code == b.code && a.due == b.due && a.boxDue == b.boxDue && a.rentedOn == b.rentedOn
+           && a.rate == b.rate && a.stop == b.stop && a.age == b.age && a.category == b.category;
+}
+
+Returned returnAsItStands(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now,
+                          Back back);
+}  // namespace
+
+QString lineChangedMessage(const QString &code)
+{
+    return changedElsewhereMessage(QStringLiteral("〔國際書碼/店內書碼〕：") + code) + QStringLiteral(",本次未還書.");
+}
+
+Returned returnLine(const StagedLine &staged, const QString &memberClass, Mode mode, const QDateTime &now, Back back)
 {
     Returned out;
-    if (!isRentalTable(line.sourceTable) || line.sourceRid <= 0) {
+    if (!isRentalTable(staged.sourceTable) || staged.sourceRid <= 0) {
         out.result = PostingResult::failure(QStringLiteral("還書預表的資料不完整,請重新進入還書模式"));
         return out;
     }
+    // The line as its rental row holds it now, read in the return's own
+    // transaction (locked on a server, the writer's on SQLite): renewed or
+    // re-dated since it was staged, it is returned as it now stands; holding
+    // another copy or card (swapped), the book scanned is not the one it
+    // holds and the return is refused by name. Either way the staged copy
+    // shows the line as it is.
+    Transaction tx;
+    Recordset stored = MSSQLMod::OpenSqlRs(
+        QStringLiteral("SELECT * FROM %1 WHERE rid = ?").arg(staged.sourceTable) + shopDb().dialect().forUpdate(),
+        {staged.sourceRid});
+    if (!stored.ok()) {
+        out.result = PostingResult::failure(stored.error());
+        return out;
+    }
+    StagedLine line = staged;
+    if (!stored.isEOF() && stored.text(QStringLiteral("租況")) == QStringLiteral("已租")) {
+        StagedLine stands = RentalLine::read(stored);
+        stands.rid = staged.rid;
+        stands.sourceTable = staged.sourceTable;
+        stands.sourceRid = staged.sourceRid;
+        if (!sameCharge(stands, staged)) {
+            if (const PostingResult refreshed = refreshStagedLine(staged.rid); !refreshed) {
+                out.result = refreshed;
+                return out;
+            }
+            if (stands.card != staged.card || stands.code != staged.code) {
+                out.result = tx.commit() ? PostingResult::refusal(lineChangedMessage(staged.code), LineChanged)
+                                         : PostingResult::failure(shopDb().lastError());
+                return out;
+            }
+            line = stands;
+        }
+    }
+    out = returnAsItStands(line, memberClass, mode, now, back);
+    if (out.result.failed())
+        return out;
+    // A refusal keeps what it showed of the line in the staged copy.
+    if (!tx.commit()) {
+        out.result = PostingResult::failure(shopDb().lastError());
+        out.fee = {};
+        out.rebate = {};
+        out.log.clear();
+    }
+    return out;
+}
+
+namespace {
+Returned returnAsItStands(const StagedLine &line, const QString &memberClass, Mode mode, const QDateTime &now,
+                          Back back)
+{
+    Returned out;
     const QDate today = now.date();
     out.fee = overdueFee(line.rate, line.stop, mode == BoxReturn ? line.boxDue : line.due, today, line.card);
     const QString day = Clock::dateText(today);
@@ -530,7 +661,7 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     const QVariant fee = out.fee.amount.toColumn();
 
     // Only a line of the live table earns a return rebate; the rules are
-    // settings, read before any row is taken.
+    // settings, read before anything is written.
     QList<Rebate> rebates;
     if (line.sourceTable == kLive && back == Back::Returned) {
         QString error;
@@ -598,6 +729,12 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
             return out;
         }
         returned = first.rowsAffected == 1;
+        // Nothing written: the guard ends clean, so the caller's transaction
+        // may go on to the line as it now stands.
+        if (!returned && !tx.commit()) {
+            out.result = PostingResult::failure(shopDb().lastError());
+            return out;
+        }
         if (returned) {
             const SqlResult closed = MSSQLMod::ExecSql(twin.sql, twin.params);
             if (!closed) {
@@ -652,6 +789,7 @@ Returned returnLine(const StagedLine &line, const QString &memberClass, Mode mod
     out.fee = {};
     return out;
 }
+}  // namespace
 
 TickedOutcome returnTicked(const QString &card, const QString &memberClass, const QStringList &codes, Mode mode,
                            const QDateTime &now, Staging stage)
@@ -666,6 +804,9 @@ TickedOutcome returnTicked(const QString &card, const QString &memberClass, cons
             out.error = error;
             return out;
         }
+        // Ticked while the card held it, no longer its copy: swapped since.
+        if (lines->isEmpty() && !out.changed.contains(code))
+            out.changed << code;
         for (const StagedLine &line : *lines) {
             const Returned r = returnLine(line, memberClass, mode, now);
             if (r.result.failed()) {
@@ -673,8 +814,9 @@ TickedOutcome returnTicked(const QString &card, const QString &memberClass, cons
                 return out;
             }
             if (r.result.refused()) {
-                if (!out.closedElsewhere.contains(code))
-                    out.closedElsewhere << code;
+                QStringList &refused = r.result.reason == LineChanged ? out.changed : out.closedElsewhere;
+                if (!refused.contains(code))
+                    refused << code;
                 continue;
             }
             ++out.count;

@@ -8,10 +8,11 @@
 // member panel; nothing here opens a window.
 //
 // The staging table is a snapshot: another station may return a line after
-// it was staged. So a line is returned by the row id of the rental row
-// the snapshot was taken from, and only while that row is still open; the
-// posting runs in the same transaction, so a line is charged and restocked
-// once, whichever station gets there first.
+// it was staged, and the desk may renew or swap it. So a line is returned by
+// the row id of the rental row the snapshot was taken from, from that row as
+// the return reads it, and only while it is still open; the posting runs in
+// the same transaction, so a line is charged and restocked once, as it then
+// stands, whichever station gets there first.
 
 #include "core/WalkInCard.h"
 #include "core/Money.h"
@@ -44,8 +45,11 @@ enum Mode { DirectReturn = 2, BoxReturn = 3 };
 // the rental tables' indexes: what a snapshot taken at since would hold, so a
 // line another station returned meanwhile still answers "returned elsewhere",
 // and entering a return mode costs nothing at any size of the shop. A row
-// staged once stays as this station saw it: a return here marks it 已還, a
-// line found closed by another station shows that. A line that sits open in
+// staged once stays as this station saw it (a return here marks it 已還, a
+// line found closed by another station shows that) until its rental row is
+// out with other values or out again: each staging of a code or card first
+// brings such rows up to their rental rows, so a renewal, a swap or an undo
+// of a return at any window or station answers as it now stands. A line that sits open in
 // both rental tables (a copy the history move left behind) is staged once. A
 // failure is reported: a scan must never read an unstaged line as "not lent
 // out". The readers below stage what they read first, as open at since
@@ -160,7 +164,10 @@ QString rebateLogLine(const QString &card, const QString &code, const Rebate &re
 
 // MemberGone: the return would book a fee against a member whose row is no
 // longer there (deleted meanwhile); nothing was written.
-enum Reason { NoReason, ClosedElsewhere, MemberGone };
+// LineChanged: the line holds another copy or card now than when it was
+// read (swapped at the desk meanwhile); nothing was written, the staged copy
+// shows it as it stands.
+enum Reason { NoReason, ClosedElsewhere, MemberGone, LineChanged };
 
 struct Returned {
     // Done: returned and posted (count 1). Refused (ClosedElsewhere): the
@@ -172,6 +179,7 @@ struct Returned {
     QStringList log;   // activity log lines of the rebate, for after the commit
 };
 QString closedElsewhereMessage(const QString &code);
+QString lineChangedMessage(const QString &code);
 
 // Returns one line: the rental row (and its open copy in the other rental
 // table, if any) gets the fee, "已還" and the return stamps; then the
@@ -179,7 +187,9 @@ QString closedElsewhereMessage(const QString &code);
 // stock and a fee is booked against the member (debt, or points for a points
 // member; the walk-in reader never); a return rebate (returnRebates: the last
 // applied rule stands) goes onto a line of 外租內閱; the snapshot row is
-// marked last. One transaction. memberClass is the member's class now (the
+// marked last. One transaction. The fee, the rebate and the copy restocked
+// are worked out from the line as the rental row holds it when it is marked:
+// a line renewed or re-dated since it was read is returned as it now stands. memberClass is the member's class now (the
 // panel's): "點數" takes the fee from the points, any other class owes it as
 // debt.
 //
@@ -201,6 +211,7 @@ struct TickedOutcome {
     qint64 count = 0;
     Money fees;
     QStringList closedElsewhere;  // codes a line of which another station returned first
+    QStringList changed;          // codes whose line holds another copy now (swapped meanwhile)
     QString error;                // the first failure; the lines after it were not tried
     QStringList log;              // the returned lines' rebate log lines
 };

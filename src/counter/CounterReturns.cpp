@@ -326,6 +326,8 @@ void CounterReturns::returnTicked(const QStringList &codes, Step &out)
         fail(out, critical(QStringLiteral("還書失敗!!\n") + t.error, kReturnTitle));
     else if (!t.closedElsewhere.isEmpty())
         out.messages << plain(t.closedElsewhere.join(QLatin1Char(',')) + QStringLiteral("　已在其他櫃台還書,本次不再計費."));
+    for (const QString &code : t.changed)
+        out.messages << plain(BookReturn::lineChangedMessage(code));
     out.balancesChanged = t.count > 0;
 }
 
@@ -408,6 +410,8 @@ void CounterReturns::takeBackTicked(const QStringList &codes, Step &out)
     }
     if (!b.closedElsewhere.isEmpty())
         out.messages << plain(b.closedElsewhere.join(QLatin1Char(',')) + QStringLiteral("　已在其他櫃台退還,本次不再退費."));
+    for (const QString &code : b.changed)
+        out.messages << plain(BookReturn::lineChangedMessage(code));
     if (!b.earlier.isEmpty())
         out.messages << plain(TemporaryReturn::earlierDayMessage(b.earlier));
 }

@@ -123,14 +123,26 @@ TakenBack takeBack(const Line &line, const QString &memberClass, const QString &
         "生效日期 = CASE WHEN COALESCE(回饋, '') = 'Y' THEN 生效日期 ELSE NULL END");
 
     Transaction tx;
+    // The refund and the copy restocked are the line's as it was read: it is
+    // closed only while it still holds that card, copy and rent.
     const SqlResult closed = MSSQLMod::ExecSql(
-        QStringLiteral("UPDATE %1 %2 WHERE rid = ? AND 租況 = '已租'").arg(line.table, close), {day, stamp, line.rid});
+        QStringLiteral("UPDATE %1 %2 WHERE rid = ? AND 租況 = '已租' AND 卡號 = ? AND 國際書碼 = ? AND COALESCE(租金, 0) = ?")
+            .arg(line.table, close),
+        {day, stamp, line.rid, line.card, line.code, line.rent.toColumn()});
     if (!closed) {
         out.result = failed(closed);
         return out;
     }
     if (closed.rowsAffected != 1) {
-        out.result = PostingResult::refusal(closedElsewhereMessage(line.code), ClosedElsewhere);
+        QString why;
+        const QVariant state =
+            shopDb().scalar(QStringLiteral("SELECT 租況 FROM %1 WHERE rid = ?").arg(line.table), {line.rid}, &why);
+        if (!why.isEmpty())
+            out.result = PostingResult::failure(why);
+        else if (state.toString() == QStringLiteral("已租"))
+            out.result = PostingResult::refusal(BookReturn::lineChangedMessage(line.code), LineChanged);
+        else
+            out.result = PostingResult::refusal(closedElsewhereMessage(line.code), ClosedElsewhere);
         return out;
     }
     // The twin's card, code and times are each the line's own, read by its
@@ -302,6 +314,11 @@ Batch takeBackTicked(const QString &card, const QString &memberClass, const QStr
         out.error = error;
         return out;
     }
+    // Ticked while the card held it, no copy of it out now: changed since.
+    for (const QString &code : std::as_const(ticked))
+        if (std::none_of(open->begin(), open->end(), [&code](const Line &l) { return l.code == code; })
+            && !out.changed.contains(code))
+            out.changed << code;
     for (Line line : *open) {
         if (!ticked.contains(line.code))
             continue;
@@ -316,8 +333,9 @@ Batch takeBackTicked(const QString &card, const QString &memberClass, const QStr
             return out;
         }
         if (t.result.refused()) {
-            if (!out.closedElsewhere.contains(line.code))
-                out.closedElsewhere << line.code;
+            QStringList &refused = t.result.reason == LineChanged ? out.changed : out.closedElsewhere;
+            if (!refused.contains(line.code))
+                refused << line.code;
             continue;
         }
         line.state = QStringLiteral("已退");

@@ -55,7 +55,9 @@ inline const QString kMonthlyClass = QStringLiteral("包月");
 inline const QString kZeroRentClass = QStringLiteral("零租");
 inline const QString kFreeBookNote = QStringLiteral("免費優惠書類,0元");
 
-enum Reason { NoReason, ClosedElsewhere };
+// LineChanged: still out, but with another copy, card or rent than read
+// (swapped at the desk meanwhile); nothing changed.
+enum Reason { NoReason, ClosedElsewhere, LineChanged };
 struct TakenBack {
     // Done (count 1), refused (ClosedElsewhere: another station took it back
     // first; nothing changed) or failed (nothing changed).
@@ -86,6 +88,7 @@ struct Batch {
     QList<Line> lines;
     QList<Line> earlier;
     QStringList closedElsewhere;
+    QStringList changed;  // codes whose line holds another copy, card or rent now
     QString error;       // the first failure; nothing after it was tried
 };
 Batch takeBackTicked(const QString &card, const QString &memberClass, const QStringList &codes,

@@ -255,13 +255,23 @@ PostingResult swapCopy(const QString &card, const LineRef &line, const SwapBook 
 
     const SqlResult changed = MSSQLMod::ExecSql(
         QStringLiteral("UPDATE %1 SET 國際書碼 = ?, 書名 = ?, 書籍類別 = ?, 排放櫃位 = ?, 集數 = ? "
-                       "WHERE rid = ? AND 卡號 = ? AND 租況 = '已租'")
+                       "WHERE rid = ? AND 卡號 = ? AND 租況 = '已租' AND COALESCE(國際書碼, '') = ?")
             .arg(table),
-        {book.code, book.name, book.kind, book.shelf, book.volume.toColumn(), line.rid, card});
+        {book.code, book.name, book.kind, book.shelf, book.volume.toColumn(), line.rid, card, oldCode});
     if (!changed)
         return failed(QStringLiteral("換書失敗!!"), changed.error);
-    if (changed.rowsAffected != 1)
+    if (changed.rowsAffected != 1) {
+        // Swapped at another desk between the read and the change: the copy
+        // it now holds is the one to give back, so nothing is moved here.
+        QString error;
+        const QVariant state = shopDb().scalar(QStringLiteral("SELECT 租況 FROM %1 WHERE rid = ? AND 卡號 = ?").arg(table),
+                                               {line.rid, card}, &error);
+        if (!error.isEmpty())
+            return failed(QStringLiteral("換書失敗!!"), error);
+        if (state.toString() == QStringLiteral("已租"))
+            return PostingResult::refusal(changedElsewhereMessage(QStringLiteral("租書 ") + oldCode) + QStringLiteral(",未換書"));
         return PostingResult::refusal(QStringLiteral("此書已不在租借中(可能已在其他櫃台歸還),未換書"));
+    }
 
     const SqlResult out = MSSQLMod::ExecSql(
         QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE rid = ? AND 庫存 >= 1 AND 書況 = 0"), {book.rid});
@@ -337,13 +347,15 @@ PostingResult undoReturn(const QString &card, const LineRef &line, const QString
     if (stock.rowsAffected != 1)
         return PostingResult::refusal(undoNoStockMessage(code), UndoNoStock);
     // The points or debt that the return charged stay: the operator settles
-    // them by hand, and the log row keeps the amount cleared.
+    // them by hand, and the log row's remark keeps the amount cleared.
     const QString remark = charged.isZero()
                                ? QStringLiteral("更正{未還}:無扣金")
                                : QStringLiteral("更正{未還}:清除扣金 ") + charged.text() +
                                      QStringLiteral(",被扣點數或租欠金未退還,須手動調整");
+    // No money changed hands: the row names the fee cleared and carries none,
+    // so no takings figure moves by it.
     const SqlResult logged = logBookEvent(staff, today, card, code, rs.text(QStringLiteral("書名")),
-                                          rs.money(QStringLiteral("集數")), remark, charged);
+                                          rs.money(QStringLiteral("集數")), remark, Money());
     if (!logged)
         return failed(QStringLiteral("更正失敗!!"), logged.error);
     if (!tx.commit())

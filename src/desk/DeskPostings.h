@@ -76,7 +76,7 @@ enum UndoRefusal { UndoNoStock = 1 };
 // The returned line goes back to out, 扣金 cleared, a copy on the shelf taken
 // off again (refused, changing nothing, when none is left); the points or debt
 // the return charged are not given back, and the log row (書況記錄) says what
-// 扣金 was cleared.
+// 扣金 was cleared in its remark and carries no amount: an undo takes no money.
 PostingResult undoReturn(const QString &card, const LineRef &line, const QString &staff, const QDate &today);
 
 }  // namespace DeskPostings

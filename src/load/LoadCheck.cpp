@@ -567,7 +567,7 @@ QString Report::summary() const
         + QStringLiteral(" (report 41 against 營收金額 on %1 days; 營收金額 and the booth line against the cash "
                          "journalled, %2, on %3 station-days; %4 registered days read again)")
               .arg(takingsDays).arg(cash.text()).arg(stationDays).arg(registeredDays)
-        + QStringLiteral(" (%1 pre-orders held to their deposit rows)").arg(orders);
+        + QStringLiteral(" (%1 pre-orders held to their deposit rows; %2 desk undos journalled)").arg(orders).arg(undos);
 }
 
 namespace {
@@ -766,13 +766,32 @@ Report check(const Figures &baseline, const QStringList &journal, bool everyTerm
             report.faults << QStringLiteral("goods %1: stock + sold %2, at the start %3")
                                  .arg(it.key()).arg(it.value()).arg(start);
     }
+    // A desk's undo of a return clears the line's fee and leaves it on the
+    // member's debt or points (and the late return counted) for the clerk to
+    // settle by hand: what each undo cleared, by the journal.
+    QMap<QString, QMap<QString, qint64>> undone;
+    for (const QString &line : journal) {
+        const QStringList w = line.split(QLatin1Char(' '));
+        if (w.size() < 6 || w.at(0) != QStringLiteral("U"))
+            continue;
+        const qint64 fee = Money::parse(w.at(5)).value_or(Money()).hundredths();
+        if (fee <= 0 || isWalkInCard(w.at(3)))
+            continue;
+        QMap<QString, qint64> &u = undone[w.at(3)];
+        u[QStringLiteral("逾期次數")] += 1;
+        if (w.at(4) == kPoints)
+            u[QStringLiteral("點數")] -= fee;
+        else
+            u[QStringLiteral("租欠金額")] += fee;
+    }
     for (auto it = now.drift.cbegin(); it != now.drift.cend(); ++it) {
         ++report.members;
         const QMap<QString, qint64> start = baseline.drift.value(it.key());
         for (const QString &balance : kBalances) {
             if (!it.value().contains(balance))
                 continue;
-            const qint64 moved = it.value().value(balance) - start.value(balance);
+            const qint64 moved =
+                it.value().value(balance) - start.value(balance) - undone.value(it.key()).value(balance);
             if (moved != 0)
                 report.faults << QStringLiteral("member %1: %2 moved %3 %4 more than its rental lines record")
                                      .arg(it.key(), balance)
@@ -806,7 +825,8 @@ Report check(const Figures &baseline, const QStringList &journal, bool everyTerm
     for (auto it = now.checkoutsPerDay.cbegin(); it != now.checkoutsPerDay.cend(); ++it)
         report.checkouts += it.value() - baseline.checkoutsPerDay.value(it.key());
 
-    QSet<QString> serials, returned, renewed;
+    QSet<QString> serials, renewed;
+    QMap<QString, qint64> returns, undos;  // per rental line
     for (const QString &line : journal) {
         const QStringList w = line.split(QLatin1Char(' '));
         if (w.size() >= 3 && (w.at(0) == QStringLiteral("C") || w.at(0) == QStringLiteral("P")
@@ -820,10 +840,10 @@ Report check(const Figures &baseline, const QStringList &journal, bool everyTerm
             serials.insert(key);
         } else if (w.size() >= 3 && w.at(0) == QStringLiteral("R")) {
             ++report.returnsJournalled;
-            const QString key = w.at(1) + QLatin1Char(' ') + w.at(2);
-            if (returned.contains(key))
-                report.faults << QStringLiteral("rental line %1 %2 returned twice").arg(w.at(1), w.at(2));
-            returned.insert(key);
+            ++returns[w.at(1) + QLatin1Char(' ') + w.at(2)];
+        } else if (w.size() >= 3 && w.at(0) == QStringLiteral("U")) {
+            ++report.undos;
+            ++undos[w.at(1) + QLatin1Char(' ') + w.at(2)];
         } else if (w.size() >= 4 && w.at(0) == QStringLiteral("N")) {
             // Two desks renewing a line as both showed it: one lands.
             ++report.renewals;
@@ -833,6 +853,27 @@ Report check(const Figures &baseline, const QStringList &journal, bool everyTerm
                                      .arg(w.at(1), w.at(2), w.at(3));
             renewed.insert(key);
         }
+    }
+    // A line is returned once, and once more after each undo of its return
+    // (the last return stands while the line is closed, not once it is out
+    // again).
+    for (auto it = returns.cbegin(); it != returns.cend(); ++it) {
+        qint64 allowed = 1;
+        if (const qint64 undone = undos.value(it.key()); undone > 0) {
+            const QString table = it.key().section(QLatin1Char(' '), 0, 0);
+            if (table != QStringLiteral("外租內閱") && table != QStringLiteral("外租內閱歷史"))
+                continue;
+            const QVariant state = shopDb().scalar(QStringLiteral("SELECT 租況 FROM %1 WHERE rid = ?").arg(table),
+                                                   {it.key().section(QLatin1Char(' '), 1, 1).toLongLong()}, &error);
+            if (!error.isEmpty()) {
+                report.faults << QStringLiteral("rental line %1 could not be read: ").arg(it.key()) + error;
+                error.clear();
+                continue;
+            }
+            allowed = std::max<qint64>(1, undone + (state.toString() == QStringLiteral("已租") ? 0 : 1));
+        }
+        if (it.value() > allowed)
+            report.faults << QStringLiteral("rental line %1 returned twice").arg(it.key());
     }
     // The takings and the cash journalled, read in one snapshot.
     inOneSnapshot(

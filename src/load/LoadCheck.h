@@ -40,8 +40,10 @@
 //     checkout leaving the balance below 0 (餘點) is one the station priced
 //     so (kCreditJournal): otherwise it spent points another station spent
 //     after this one read them;
-//   - the journals of the stations name no receipt serial and no returned line twice,
-//     and no line renewed twice from one due date (two desks showing it, one lands);
+//   - the journals of the stations name no receipt serial and no returned line twice
+//     (but once more after each desk undo of its return, whose fee cleared stays on
+//     the balance: "U table rid card class fee"), and no line renewed twice from one
+//     due date (two desks showing it, one lands);
 //   - a payables settlement is whole: none of its paid amounts below 0, they make
 //     its 已沖金額, which is its 應沖金額, 計未付 and the 未付 of the payables it
 //     stamped as they are stored (a payable edited after the search shows);
@@ -128,6 +130,7 @@ struct Report {
     qint64 purchases = 0;  // membership purchases journalled, each with its own receipt serial
     qint64 readings = 0;   // timed readings journalled, each with its own receipt serial
     qint64 renewals = 0;   // desk renewals journalled, never two of one line from one due date
+    qint64 undos = 0;      // desk undos of a return journalled: each lets its line be returned once more
     qint64 goods = 0;      // goods items checked
     qint64 takingsDays = 0;  // days whose report 41 takings were held to 營收金額
     qint64 stationDays = 0;  // station-days whose takings were held to the cash journalled

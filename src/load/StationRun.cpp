@@ -227,6 +227,13 @@ public:
         // settlement of payables edited meanwhile.
         if (rng.bounded(4u) == 0)
             renewAtTwoDesks();
+        // The desk's copy swap of one of the same few lines, and its undo of
+        // one of the shop's latest returns: stations meet on them, and on
+        // the returns and renewals of the same lines.
+        if (rng.bounded(6u) == 0)
+            swapOneOfTheOldest();
+        if (rng.bounded(6u) == 0)
+            undoOneOfTheLatest();
         if (rng.bounded(5u) == 0)
             checkOutBoothWhilePeopleAdded();
         if (rng.bounded(8u) == 0)
@@ -1099,6 +1106,60 @@ private:
             ++totals.boothBills;
     }
 
+    // One of the shop's few oldest open lines of a points or zero-rent
+    // member (every station picks among the same few), as the desk's rented
+    // list gives it; none when there is none or they could not be read.
+    std::optional<DeskPostings::Renewal> oneOfTheOldest(const QString &what)
+    {
+        Recordset open = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT l.rid, l.卡號, l.國際書碼, l.書名, c.類別 FROM 外租內閱 l JOIN 客戶資料 c ON c.卡號 = l.卡號 "
+                           "WHERE l.租況 = '已租' AND c.類別 IN ('零租', '點數') AND l.限還日期 > l.日期 ORDER BY l.rid")
+            + shopDb().dialect().limit(3));
+        if (!open.ok()) {
+            fail(what, open.error());
+            return std::nullopt;
+        }
+        QList<DeskPostings::Renewal> lines;
+        for (; !open.isEOF(); open.MoveNext())
+            lines << lineAtTheDesk({QStringLiteral("外租內閱"), open.rowId()}, open.text(QStringLiteral("卡號")),
+                                   open.text(QStringLiteral("類別")), open.text(QStringLiteral("國際書碼")),
+                                   open.text(QStringLiteral("書名")));
+        if (lines.isEmpty())
+            return std::nullopt;
+        return lines.at(int(rng.bounded(quint32(lines.size()))));
+    }
+
+    static DeskPostings::Renewal lineAtTheDesk(const MemberBookLists::LineRef &line, const QString &card,
+                                               const QString &memberClass, const QString &code, const QString &name)
+    {
+        DeskPostings::Renewal r;
+        r.line = line;
+        r.card = card;
+        r.memberClass = memberClass;
+        r.bookCode = code;
+        r.bookName = name;
+        return r;
+    }
+
+    // The renewal as the desk proposes it on the day given; false for a line
+    // gone to the history meanwhile, or one whose renewal would move no date
+    // (the journal tells renewals apart by the due date they started from).
+    bool proposeRenewal(DeskPostings::Renewal &r, const QDate &day)
+    {
+        const MemberBookLists::Proposal shown = MemberBookLists::propose(r.line, day);
+        if (!shown.ok || shown.newDue <= shown.shown.due)
+            return false;
+        r.pointsRowId = DayMembers::summary(r.card, day).pointsRowId;
+        r.shown = shown.shown;
+        r.rentText = shown.rent.text();
+        r.feeText = shown.fee.text();
+        r.newDue = shown.newDue;
+        r.newBox = shown.newBox;
+        r.toDebt = r.memberClass == QStringLiteral("零租") && rng.bounded(2u) == 0;
+        r.staff = StaffSession.StaffName;
+        return true;
+    }
+
     // The day member desk's manual renewal of a line several desks may show
     // at once: one of the shop's few oldest open lines (every station picks
     // among the same few), read as the desk reads it and renewed with the
@@ -1109,45 +1170,105 @@ private:
     void renewAtTwoDesks()
     {
         Clock::set(checkoutAt);
-        Recordset open = MSSQLMod::OpenSqlRs(
-            QStringLiteral("SELECT l.rid, l.卡號, l.國際書碼, l.書名, c.類別 FROM 外租內閱 l JOIN 客戶資料 c ON c.卡號 = l.卡號 "
-                           "WHERE l.租況 = '已租' AND c.類別 IN ('零租', '點數') AND l.限還日期 > l.日期 ORDER BY l.rid")
-            + shopDb().dialect().limit(3));
-        if (!open.ok()) {
-            fail(QStringLiteral("renewal lines"), open.error());
+        std::optional<DeskPostings::Renewal> r = oneOfTheOldest(QStringLiteral("renewal lines"));
+        if (!r || !proposeRenewal(*r, checkoutAt.date()))
             return;
-        }
-        QList<DeskPostings::Renewal> lines;
-        for (; !open.isEOF(); open.MoveNext()) {
-            DeskPostings::Renewal r;
-            r.line = {QStringLiteral("外租內閱"), open.rowId()};
-            r.card = open.text(QStringLiteral("卡號"));
-            r.memberClass = open.text(QStringLiteral("類別"));
-            r.bookCode = open.text(QStringLiteral("國際書碼"));
-            r.bookName = open.text(QStringLiteral("書名"));
-            lines << r;
-        }
-        if (lines.isEmpty())
-            return;
-        DeskPostings::Renewal r = lines.at(int(rng.bounded(quint32(lines.size()))));
-        const MemberBookLists::Proposal shown = MemberBookLists::propose(r.line, checkoutAt.date());
-        // A line gone to the history meanwhile, or one whose renewal would
-        // move no date (the journal tells renewals apart by the due date they
-        // started from).
-        if (!shown.ok || shown.newDue <= shown.shown.due)
-            return;
-        r.pointsRowId = DayMembers::summary(r.card, checkoutAt.date()).pointsRowId;
-        r.shown = shown.shown;
-        r.rentText = shown.rent.text();
-        r.feeText = shown.fee.text();
-        r.newDue = shown.newDue;
-        r.newBox = shown.newBox;
-        r.toDebt = r.memberClass == QStringLiteral("零租") && rng.bounded(2u) == 0;
-        r.staff = StaffSession.StaffName;
         const bool secondDeskFirst = rng.bounded(3u) == 0;
         if (secondDeskFirst)
-            renewOnce(r, false);
-        renewOnce(r, secondDeskFirst);
+            renewOnce(*r, false);
+        renewOnce(*r, secondDeskFirst);
+    }
+
+    // The desk's copy swap of a line: the member took another book on the
+    // shelf home instead. No cash moves; the stock moves by the copies.
+    void swapAtTheDesk(const DeskPostings::Renewal &r)
+    {
+        if (shop.books.isEmpty())
+            return;
+        DeskPostings::SwapBook book;
+        const QString code = shop.books.at(int(rng.bounded(quint32(shop.books.size()))));
+        const PostingResult found = DeskPostings::findSwapBook(code, &book);
+        if (found.failed()) {
+            fail(QStringLiteral("swap book ") + code, found.message);
+            return;
+        }
+        if (!found)
+            return;  // none of it on the shelf now
+        Transaction tx;
+        const PostingResult p = DeskPostings::swapCopy(r.card, r.line, book, StaffSession.StaffName, Clock::today());
+        if (p.refused()) {
+            ++totals.swapsRefused;  // the line taken back or swapped elsewhere first, or the copy gone
+            return;
+        }
+        if (!p) {
+            fail(QStringLiteral("swap ") + r.bookCode, p.message);
+            return;
+        }
+        if (keep(tx, QStringLiteral("swap"), Money(), Clock::today()))
+            ++totals.swaps;
+    }
+
+    void swapOneOfTheOldest()
+    {
+        Clock::set(checkoutAt);
+        if (const std::optional<DeskPostings::Renewal> r = oneOfTheOldest(QStringLiteral("swap lines")))
+            swapAtTheDesk(*r);
+    }
+
+    // The desk's undo of one of the shop's latest returns (every station
+    // picks among the same few): the line is out again, its fee cleared and
+    // left on the member's balance for the clerk to settle by hand; no cash
+    // moves. The journal names the fee cleared, which the check finds on
+    // the balance and no longer on the line.
+    void undoOneOfTheLatest()
+    {
+        Clock::set(checkoutAt);
+        Recordset latest = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT rid FROM 外租內閱 WHERE 租況 = '已還' AND 卡號 <> ? ORDER BY 還書時間 DESC, rid DESC")
+                + shopDb().dialect().limit(3),
+            {kWalkInCard});
+        if (!latest.ok()) {
+            fail(QStringLiteral("undo lines"), latest.error());
+            return;
+        }
+        QList<qint64> rids;
+        for (; !latest.isEOF(); latest.MoveNext())
+            rids << latest.rowId();
+        if (rids.isEmpty())
+            return;
+        const qint64 rid = rids.at(int(rng.bounded(quint32(rids.size()))));
+        Transaction tx;
+        // The fee as the undo clears it: read in the undo's own transaction.
+        Recordset line = MSSQLMod::OpenSqlRs(
+            QStringLiteral("SELECT 卡號, 會員類別, 扣金 FROM 外租內閱 WHERE rid = ? AND 租況 = '已還'")
+                + shopDb().dialect().forUpdate(),
+            {rid});
+        if (!line.ok()) {
+            fail(QStringLiteral("undo line"), line.error());
+            return;
+        }
+        if (line.isEOF()) {
+            ++totals.undosRefused;  // out again already
+            return;
+        }
+        const QString card = line.text(QStringLiteral("卡號"));
+        const QString cls = line.text(QStringLiteral("會員類別"));
+        const Money fee = line.money(QStringLiteral("扣金"));
+        const PostingResult p =
+            DeskPostings::undoReturn(card, {QStringLiteral("外租內閱"), rid}, StaffSession.StaffName, Clock::today());
+        if (p.refused()) {
+            ++totals.undosRefused;  // no copy on the shelf to take off again
+            return;
+        }
+        if (!p) {
+            fail(QStringLiteral("undo ") + QString::number(rid), p.message);
+            return;
+        }
+        if (keep(tx, QStringLiteral("undo"), Money(), Clock::today())) {
+            ++totals.undos;
+            if (o.journal)
+                o.journal(QStringLiteral("U 外租內閱 %1 %2 %3 %4").arg(rid).arg(card, cls.isEmpty() ? QStringLiteral("-") : cls, fee.text()));
+        }
     }
 
     // One desk's renewal, its cash journalled with it; renewedHere: this
@@ -1438,6 +1559,24 @@ private:
             fail(QStringLiteral("open lines"), error);
             return;
         }
+        // One time in five the desk renews or swaps one of these lines after
+        // the return read them, as a second clerk may while the member is
+        // at the counter: the return then takes the line as it now stands.
+        if (!open->isEmpty() && !walkIn && rng.bounded(5u) == 0) {
+            const BookReturn::StagedLine &read = open->at(int(rng.bounded(quint32(open->size()))));
+            if (read.sourceTable == QStringLiteral("外租內閱")) {
+                DeskPostings::Renewal r = lineAtTheDesk({read.sourceTable, read.sourceRid}, read.card,
+                                                        session.Member.className(), read.code, read.title);
+                ++totals.deskDuringReturn;
+                if (rng.bounded(2u) == 0) {
+                    if ((r.memberClass == QStringLiteral("零租") || r.memberClass == kPoints) && proposeRenewal(r, at.date()))
+                        renewOnce(r, false);
+                } else {
+                    swapAtTheDesk(r);
+                }
+                Clock::set(at);
+            }
+        }
         for (const BookReturn::StagedLine &line : *open) {
             if (rng.bounded(4u) == 0)
                 continue;   // kept a while longer
@@ -1594,7 +1733,8 @@ QString Totals::summary() const
                           "two stations %34, checkouts refused as the member changed at another station %35, rebate "
                           "paid %36, goods brought back %37, fee cuts %38 (refused %39), monthly members served %40 "
                           "(stopped at the books left %41), pre-orders met at two stations %44 (refused as changed or gone "
-                          "at the other first %45), errors %42, outages %43")
+                          "at the other first %45), desk swaps %46 (changed elsewhere first %47), desk undos %48 "
+                          "(refused %49), lines the desk changed after the return read them %50, errors %42, outages %43")
         .arg(cycles).arg(checkouts).arg(lines).arg(copyGone).arg(returns).arg(fees.text()).arg(closedElsewhere)
         .arg(repayments).arg(deposits).arg(refunds).arg(purchases).arg(purchasesRefused)
         .arg(readings).arg(readingsRefused).arg(stockIns).arg(sales).arg(salesRefused)
@@ -1604,7 +1744,8 @@ QString Totals::summary() const
         .arg(meetings).arg(changedElsewhere).arg(rebatesUsed).arg(goodsBack).arg(feeCuts).arg(feeCutsRefused)
         .arg(monthlyVisits).arg(stops)
         .arg(errors.size()).arg(outages.size() / 2 + outages.size() % 2)
-        .arg(ordersMet).arg(preOrdersRefused);
+        .arg(ordersMet).arg(preOrdersRefused)
+        .arg(swaps).arg(swapsRefused).arg(undos).arg(undosRefused).arg(deskDuringReturn);
 }
 
 QString staffOf(const QString &cashId) { return QStringLiteral("load") + cashId; }

@@ -62,7 +62,9 @@ struct Options {
     // Told each posting as it lands ("C day serial card lines", "R table rid
     // fee", "P day serial card" for a membership purchase, "T day serial token"
     // for a timed reading's receipt, "N table rid due" for a desk renewal of
-    // a line due that day), for the serial, double-return and double-renewal checks.
+    // a line due that day, "U table rid card class fee" for a desk undo of a
+    // return that cleared that fee), for the serial, double-return and
+    // double-renewal checks and the fees an undo leaves on a balance.
     std::function<void(const QString &)> journal;
     // While the server is away (a cycle failed and the server does not
     // answer) the station waits before it asks again, from firstWaitMs
@@ -84,6 +86,9 @@ struct Totals {
     qint64 boothEdits = 0, boothEditsRefused = 0;  // people, hours, drinks added; the session gone or changed first
     qint64 windowSaves = 0, windowsRefused = 0;    // arrears window saved; refused as changed elsewhere
     qint64 renewals = 0, renewalsRefused = 0;      // desk renewals; renewed or taken back elsewhere first
+    qint64 swaps = 0, swapsRefused = 0;            // desk copy swaps; the line or the copy changed elsewhere first
+    qint64 undos = 0, undosRefused = 0;            // desk undos of a return; out again or no copy on the shelf
+    qint64 deskDuringReturn = 0;                   // lines the desk renewed or swapped after the return read them
     qint64 boothsRepriced = 0;                     // booth bills priced again after people were added
     qint64 settlements = 0, settlementsRefused = 0;  // payables settled; edited or settled elsewhere first
     qint64 preOrders = 0, preOrderPayments = 0;    // pre-orders taken with a deposit; paid up, lowered or deleted later

@@ -729,7 +729,9 @@ private slots:
                  Money::whole(30));
         Recordset log = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 書況記錄"));
         QCOMPARE(log.RecordCount(), 1);
-        QCOMPARE(log.money(QStringLiteral("金額")).text(), QStringLiteral("6"));
+        // No money changed hands: the row names the fee cleared and carries none.
+        QCOMPARE(log.money(QStringLiteral("金額")).text(), QStringLiteral("0"));
+        QVERIFY(log.text(QStringLiteral("備註")).contains(QStringLiteral("清除扣金 6")));
         QVERIFY(log.text(QStringLiteral("備註")).contains(QStringLiteral("未退還")));
     }
 

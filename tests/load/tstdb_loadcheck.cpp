@@ -56,6 +56,8 @@ private slots:
         QVERIFY(totals.sales > 0);
         QVERIFY(totals.boothBills > 0);
         QVERIFY(totals.renewals > 0 && totals.settlements > 0);
+        // The desk's swaps and undos, and its changes to lines a return had read.
+        QVERIFY(totals.swaps > 0 && totals.undos > 0 && totals.deskDuringReturn > 0);
         QVERIFY(totals.fees > Money());   // some came back late
         QVERIFY(totals.preOrders > 0);      // and their days registered
         // The roads of the counter's side windows.
