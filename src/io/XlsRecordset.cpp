@@ -144,12 +144,16 @@ qint64 place(Sheet &sheet, int row, int col, const QVariant &v)
 
 // A part that does not parse: its words for the operator, or "" when it
 // parsed (a part that is missing reads as empty and is no fault).
-QString xmlFault(const QXmlStreamReader &x, const QByteArray &xml, const QString &what)
+QString xmlFault(const QXmlStreamReader &x, bool empty, const QString &what)
 {
-    if (xml.isEmpty() || !x.hasError())
+    if (empty || !x.hasError())
         return {};
     return QStringLiteral("%1的內容已損毀,無法讀取 (第%2行)").arg(what).arg(x.lineNumber())
            + ShopDb::detailLine(x.errorString());
+}
+QString xmlFault(const QXmlStreamReader &x, const QByteArray &xml, const QString &what)
+{
+    return xmlFault(x, xml.isEmpty(), what);
 }
 
 QString attribute(const QXmlStreamReader &x, QLatin1StringView name)
@@ -272,10 +276,7 @@ public:
     // The part's fault once it is read whole, or "".
     QString fault() const
     {
-        if (!m_any || !m_x.hasError())
-            return {};
-        return QStringLiteral("活頁簿的共用字串的內容已損毀,無法讀取 (第%1行)").arg(m_x.lineNumber())
-               + ShopDb::detailLine(m_x.errorString());
+        return xmlFault(m_x, !m_any, QStringLiteral("活頁簿的共用字串"));
     }
 
 private:
@@ -1240,79 +1241,139 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
     return formattedNumber(d, cell.code);
 }
 
-bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx, qint64 *cells, Sheet *out,
-               QString *error)
-{
-    Sheet sheet;
-    sheet.name = name;
-    QXmlStreamReader x(xml);
-    int row = -1;
-    int col = -1;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
-            continue;
-        if (x.name() == QLatin1String("row")) {
-            const QString r = attribute(x, QLatin1StringView("r"));
-            const int given = parseReference(QStringLiteral("A") + r).row;
-            row = r.isEmpty() || given < 0 ? row + 1 : given;
-            col = -1;
-            continue;
+// One sheet of an .xlsx read from its part a piece at a time as it is
+// unpacked: a sheet of a million rows is never held as XML whole.
+class XlsxSheetReader {
+public:
+    XlsxSheetReader(const QString &name, const XlsxContext &ctx, qint64 *cells) : m_ctx(ctx), m_cells(cells)
+    {
+        m_sheet.name = name;
+    }
+    // False with the error once the sheet is past the limits.
+    bool take(QByteArrayView piece, QString *error)
+    {
+        m_any = m_any || !piece.isEmpty();
+        m_x.addData(QByteArray(piece.data(), piece.size()));
+        while (!m_x.atEnd()) {
+            m_x.readNext();
+            if (m_x.hasError())
+                return true;  // the rest of a token comes with the next piece
+            if (m_x.isStartElement())
+                start();
+            else if (m_x.isCharacters())
+                characters();
+            else if (m_x.isEndElement() && !end(error))
+                return false;
         }
-        if (x.name() != QLatin1String("c") || row < 0)
-            continue;
-        const QString ref = attribute(x, QLatin1StringView("r"));
-        const CellRef at = parseReference(ref);
-        const int c = ref.isEmpty() ? col + 1 : at.col;
-        if (at.row >= 0)
-            row = at.row;
-        col = c;
-        const QString type = attribute(x, QLatin1StringView("t"));
-        const QString s = attribute(x, QLatin1StringView("s"));
-        const int style = s.isEmpty() ? -1 : s.toInt();
-        QString raw, inlineText;
-        int phonetic = 0;
-        // The cell's children up to its end: the value, or the inline text.
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isEndElement() && x.name() == QLatin1String("c"))
-                break;
-            if (x.isStartElement()) {
-                if (x.name() == QLatin1String("v"))
-                    raw = x.readElementText();
-                else if (x.name() == QLatin1String("rPh"))
-                    ++phonetic;
-                else if (x.name() == QLatin1String("t") && phonetic == 0)
-                    inlineText += xstring(x.readElementText());
-            } else if (x.isEndElement() && x.name() == QLatin1String("rPh")) {
-                --phonetic;
+        return true;
+    }
+    // The sheet once its part is read whole; a sheet that does not parse
+    // would give a part of its rows, or none.
+    bool finish(Sheet *out, QString *error)
+    {
+        if (const QString fault = xmlFault(m_x, !m_any, QStringLiteral("工作表 ") + m_sheet.name); !fault.isEmpty()) {
+            *error = fault;
+            return false;
+        }
+        *out = std::move(m_sheet);
+        return true;
+    }
+
+private:
+    void start()
+    {
+        const QStringView name = m_x.name();
+        if (m_inCell) {
+            // The cell's children up to its end: the value, or the inline text.
+            if (name == QLatin1String("v")) {
+                m_inValue = true;
+                m_raw.clear();
+            } else if (name == QLatin1String("rPh")) {
+                ++m_phonetic;
+            } else if (name == QLatin1String("t") && m_phonetic == 0) {
+                m_inText = true;
+                m_run.clear();
             }
+            return;
         }
-        if (c < 0)
-            continue;
-        const QVariant v = xlsxCellValue(type, raw, inlineText, style, ctx);
+        if (name == QLatin1String("row")) {
+            const QString r = attribute(m_x, QLatin1StringView("r"));
+            const int given = parseReference(QStringLiteral("A") + r).row;
+            m_row = r.isEmpty() || given < 0 ? m_row + 1 : given;
+            m_col = -1;
+            return;
+        }
+        if (name != QLatin1String("c") || m_row < 0)
+            return;
+        const QString ref = attribute(m_x, QLatin1StringView("r"));
+        const CellRef at = parseReference(ref);
+        m_cellCol = ref.isEmpty() ? m_col + 1 : at.col;
+        if (at.row >= 0)
+            m_row = at.row;
+        m_col = m_cellCol;
+        m_type = attribute(m_x, QLatin1StringView("t"));
+        const QString style = attribute(m_x, QLatin1StringView("s"));
+        m_style = style.isEmpty() ? -1 : style.toInt();
+        m_raw.clear();
+        m_inline.clear();
+        m_phonetic = 0;
+        m_inCell = true;
+    }
+    void characters()
+    {
+        if (m_inValue)
+            m_raw += m_x.text();
+        else if (m_inText)
+            m_run += m_x.text();
+    }
+    bool end(QString *error)
+    {
+        const QStringView name = m_x.name();
+        if (!m_inCell)
+            return true;
+        if (name == QLatin1String("v")) {
+            m_inValue = false;
+        } else if (name == QLatin1String("t") && m_inText) {
+            // An escape may lie across two pieces: decoded once the run is whole.
+            m_inline += xstring(m_run);
+            m_inText = false;
+        } else if (name == QLatin1String("rPh")) {
+            --m_phonetic;
+        } else if (name == QLatin1String("c")) {
+            m_inCell = m_inValue = m_inText = false;
+            return cell(error);
+        }
+        return true;
+    }
+    bool cell(QString *error)
+    {
+        if (m_cellCol < 0)
+            return true;
+        const QVariant v = xlsxCellValue(m_type, m_raw, m_inline, m_style, m_ctx);
         if (v.isNull())
-            continue;
+            return true;
         // Cells without a value may lie anywhere; a value past the limits
         // refuses the sheet.
-        if (row >= kMaxRows || c >= kMaxColumns) {
-            *error = tooLargeSheet(name);
+        if (m_row >= kMaxRows || m_cellCol >= kMaxColumns) {
+            *error = tooLargeSheet(m_sheet.name);
             return false;
         }
-        *cells += place(sheet, row, c, v);
-        if (*cells > kMaxCells) {
-            *error = tooManyCells(name);
+        *m_cells += place(m_sheet, m_row, m_cellCol, v);
+        if (*m_cells > kMaxCells) {
+            *error = tooManyCells(m_sheet.name);
             return false;
         }
+        return true;
     }
-    // A sheet that does not parse would give a part of its rows, or none.
-    if (const QString fault = xmlFault(x, xml, QStringLiteral("工作表 ") + name); !fault.isEmpty()) {
-        *error = fault;
-        return false;
-    }
-    *out = sheet;
-    return true;
-}
+
+    const XlsxContext &m_ctx;
+    qint64 *m_cells;
+    Sheet m_sheet;
+    QXmlStreamReader m_x;
+    int m_row = -1, m_col = -1, m_cellCol = -1, m_style = -1, m_phonetic = 0;
+    QString m_type, m_raw, m_inline, m_run;
+    bool m_inCell = false, m_inValue = false, m_inText = false, m_any = false;
+};
 
 bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
 {
@@ -1416,15 +1477,19 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
         }
         if (!target.startsWith(QLatin1Char('/')))
             target = QDir::cleanPath(QStringLiteral("xl/") + target);
-        const QByteArray xml = zip.read(target, &found);
-        if (!found) {
-            *error = zip.tooLarge() ? tooLarge : QStringLiteral("無法讀取工作表 ") + entry.first;
+        XlsxSheetReader reader(entry.first, ctx, &cells);
+        QString limit;
+        if (!zip.readInPieces(target, [&](QByteArrayView piece) { return reader.take(piece, &limit); })) {
+            if (!limit.isEmpty())
+                *error = limit;
+            else
+                *error = zip.tooLarge() ? tooLarge : QStringLiteral("無法讀取工作表 ") + entry.first;
             return false;
         }
         Sheet sheet;
-        if (!xlsxSheet(entry.first, xml, ctx, &cells, &sheet, error))
+        if (!reader.finish(&sheet, error))
             return false;
-        sheets->append(sheet);
+        sheets->append(std::move(sheet));
     }
     return true;
 }
