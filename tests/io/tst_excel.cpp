@@ -331,6 +331,49 @@ private slots:
         QVERIFY(sheets.isEmpty());
     }
 
+    // The shared strings and the sheet are read from their parts a piece
+    // (1 MB) at a time: texts, escapes and cells that lie across two pieces
+    // come whole, in parts of several MB, shared and inline alike.
+    void partsReadInPieces_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared strings") << true;
+        QTest::newRow("inline strings") << false;
+    }
+    void partsReadInPieces()
+    {
+        QFETCH(bool, shared);
+        constexpr int kRows = 80000;
+        QByteArray data, strings;
+        for (int r = 0; r < kRows; ++r) {
+            const QByteArray text = "書" + QByteArray::number(r) + "_x0041_&amp;_x005F_x0042_尾";
+            if (shared) {
+                strings += "<si><t>" + text + "</t></si>";
+                data += "<row><c t=\"s\"><v>" + QByteArray::number(r) + "</v></c><c><v>" + QByteArray::number(r)
+                        + "</v></c></row>";
+            } else {
+                data += "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c><c><v>" + QByteArray::number(r)
+                        + "</v></c></row>";
+            }
+        }
+        const QString path = dir.filePath(QStringLiteral("pieces.xlsx"));
+        QVERIFY(XlsxFixture::writeSheetData(path, data, strings));
+        QVERIFY(QFileInfo(path).size() > 3 * 1024 * 1024);
+        QList<ExcelMod::Sheet> sheets;
+        QString why;
+        QVERIFY2(ExcelMod::readSheets(path, {}, &sheets, &why), qPrintable(why));
+        QCOMPARE(sheets.size(), 1);
+        const ExcelMod::Sheet &sheet = sheets.first();
+        QCOMPARE(sheet.rows.size(), kRows);
+        int wrong = 0;
+        for (int r = 0; r < kRows; ++r) {
+            const QVariantList &cells = sheet.rows.value(r);
+            if (cells.value(0).toString() != QStringLiteral("書%1A&_x0042_尾").arg(r) || cells.value(1).toLongLong() != r)
+                ++wrong;
+        }
+        QCOMPARE(wrong, 0);
+    }
+
     // The far corner the reader takes is read, with nothing between filled in;
     // cells without a value may lie anywhere.
     void largestSheetTaken()
