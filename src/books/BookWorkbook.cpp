@@ -153,13 +153,10 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
         *error = changedMessage(path, h);
         return false;
     }
-    // Every cell is read before anything is written: a workbook with a wrong
-    // cell is refused whole, listing each one by its row and column.
-    QList<std::array<QString, 28>> texts;
-    QStringList wrong;
-    for (qsizetype n = 0; n < rs.rows().size(); ++n) {
+    // The row's cells as the book's boxes take them; a wrong cell is listed
+    // by its row and column instead.
+    const auto readRow = [&](qsizetype n, std::array<QString, 28> *t, QStringList *wrong) {
         const QVariantList &row = rs.rows().at(n);
-        std::array<QString, 28> t;
         for (int p = 0; p < 28 && p < row.size(); ++p) {
             const FieldReader::Field &field = cellFields()[size_t(p)];
             const QVariant &cell = row.at(p);
@@ -168,26 +165,35 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
                 && !cell.toString().isEmpty() && cell.toString().trimmed().isEmpty()) {
                 const QString &column = columns().at(p);
                 if (column == QStringLiteral("書名")) {
-                    wrong << QStringLiteral("第%1筆資料(第%2欄):〔書名〕只有空白").arg(n + 1).arg(p + 1);
+                    *wrong << QStringLiteral("第%1筆資料(第%2欄):〔書名〕只有空白").arg(n + 1).arg(p + 1);
                     continue;
                 }
                 if (!isKeyColumn(column)) {
                     FieldReader::Field kept = field;
                     kept.optional = false;
                     if (const FieldReader::Reading r = FieldReader::read(kept, cell.toString()); r)
-                        t[size_t(p)] = r.text;
+                        (*t)[size_t(p)] = r.text;
                     else
-                        wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
+                        *wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
                     continue;
                 }
             }
             const FieldReader::Reading r = FieldReader::readCell(field, cell);
             if (r)
-                t[size_t(p)] = boxText(field, r);
+                (*t)[size_t(p)] = boxText(field, r);
             else
-                wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
+                *wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
         }
-        texts << t;
+    };
+    // Every cell is read before anything is written: a workbook with a wrong
+    // cell is refused whole, listing each one by its row and column. Each row
+    // is read again as it is written, so that a million rows are not held a
+    // second time as texts.
+    const qsizetype total = rs.rows().size();
+    QStringList wrong;
+    for (qsizetype n = 0; n < total; ++n) {
+        std::array<QString, 28> t;
+        readRow(n, &t, &wrong);
     }
     if (!wrong.isEmpty()) {
         *error = wrongCellsMessage(wrong);
@@ -195,13 +201,16 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
     }
 
     const auto &boxColumns = BookColumns::forBox();
-    for (const std::array<QString, 28> &row : std::as_const(texts)) {
+    for (qsizetype n = 0; n < total; ++n) {
+        std::array<QString, 28> row;
+        QStringList none;
+        readRow(n, &row, &none);
         if (job) {
             if (job->stopAsked()) {
                 out->stopped = true;
                 break;
             }
-            job->progress(out->rows, texts.size());
+            job->progress(out->rows, total);
         }
         ++out->rows;
         BookBoxes b;
