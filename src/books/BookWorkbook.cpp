@@ -143,20 +143,42 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
             BackgroundJob *job)
 {
     *out = Imported();
-    const XlsRecordset rs = ExcelMod::OpenXlsRs(path, kQuery);
-    if (!rs.ok()) {
-        *error = rs.error();
+    ExcelMod::XlsWorkbook book;
+    if (!book.open(path, {QStringLiteral("Sheet1")})) {
+        *error = XlsRecordset::failed(book.error()).error();
         return false;
     }
-    const Heading h = headingOf(rs);
+    const XlsRecordset heading = book.query(kQuery + QStringLiteral(" LIMIT 0"));
+    const XlsRecordset counted = book.query(QStringLiteral("SELECT COUNT(*) FROM [Sheet1$]"));
+    if (!heading.ok() || !counted.ok()) {
+        *error = heading.ok() ? counted.error() : heading.error();
+        return false;
+    }
+    const Heading h = headingOf(heading);
     if (!h.matches) {
         *error = changedMessage(path, h);
         return false;
     }
+    const qsizetype total = qsizetype(counted.rows().value(0).value(0).toLongLong());
+    // The sheet's rows a page at a time, in the sheet's order: a million rows
+    // are never all held as cells at once.
+    constexpr qsizetype kPage = 16384;
+    qsizetype pageStart = -1;
+    XlsRecordset page;
+    const auto cellsOf = [&](qsizetype n) -> const QVariantList * {
+        if (pageStart < 0 || n < pageStart || n >= pageStart + page.rows().size()) {
+            pageStart = n - n % kPage;
+            page = book.query(kQuery + QStringLiteral(" ORDER BY rowid LIMIT ? OFFSET ?"), {kPage, pageStart});
+            if (!page.ok() || n - pageStart >= page.rows().size()) {
+                *error = page.ok() ? QStringLiteral("無法讀取活頁簿") : page.error();
+                return nullptr;
+            }
+        }
+        return &page.rows().at(n - pageStart);
+    };
     // The row's cells as the book's boxes take them; a wrong cell is listed
     // by its row and column instead.
-    const auto readRow = [&](qsizetype n, std::array<QString, 28> *t, QStringList *wrong) {
-        const QVariantList &row = rs.rows().at(n);
+    const auto readRow = [&](qsizetype n, const QVariantList &row, std::array<QString, 28> *t, QStringList *wrong) {
         for (int p = 0; p < 28 && p < row.size(); ++p) {
             const FieldReader::Field &field = cellFields()[size_t(p)];
             const QVariant &cell = row.at(p);
@@ -187,13 +209,14 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
     };
     // Every cell is read before anything is written: a workbook with a wrong
     // cell is refused whole, listing each one by its row and column. Each row
-    // is read again as it is written, so that a million rows are not held a
-    // second time as texts.
-    const qsizetype total = rs.rows().size();
+    // is read again, a page at a time, as it is written.
     QStringList wrong;
     for (qsizetype n = 0; n < total; ++n) {
+        const QVariantList *cells = cellsOf(n);
+        if (!cells)
+            return false;
         std::array<QString, 28> t;
-        readRow(n, &t, &wrong);
+        readRow(n, *cells, &t, &wrong);
     }
     if (!wrong.isEmpty()) {
         *error = wrongCellsMessage(wrong);
@@ -202,9 +225,12 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
 
     const auto &boxColumns = BookColumns::forBox();
     for (qsizetype n = 0; n < total; ++n) {
+        const QVariantList *cells = cellsOf(n);
+        if (!cells)
+            return false;
         std::array<QString, 28> row;
         QStringList none;
-        readRow(n, &row, &none);
+        readRow(n, *cells, &row, &none);
         if (job) {
             if (job->stopAsked()) {
                 out->stopped = true;

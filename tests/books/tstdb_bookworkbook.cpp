@@ -426,6 +426,46 @@ private slots:
         importsOrRefuses(path, refusal, BookWorkbook::columns().at(column), stored);
     }
 
+    // A workbook of many rows is checked a page of rows at a time: every row
+    // is read, in the sheet's order, the rows at the ends of pages too, and
+    // a wrong cell anywhere still refuses it whole.
+    void manyRowsReadInPages_data()
+    {
+        QTest::addColumn<QList<int>>("wrongRows");  // data rows, from 1
+        QTest::newRow("first and last") << QList<int>{1, 40000};
+        QTest::newRow("around the pages' ends") << QList<int>{16384, 16385, 32768, 32769};
+    }
+    void manyRowsReadInPages()
+    {
+        QFETCH(QList<int>, wrongRows);
+        constexpr int kRows = 40000;
+        const QStringList headings = BookWorkbook::columns();
+        QByteArray data = "<row r=\"1\">";
+        for (int c = 0; c < headings.size(); ++c) {
+            const QByteArray ref = (c < 26 ? QByteArray(1, char('A' + c)) : "A" + QByteArray(1, char('A' + c - 26))) + "1";
+            data += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + headings.at(c).toUtf8() + "</t></is></c>";
+        }
+        data += "</row>";
+        for (int n = 1; n <= kRows; ++n) {
+            const QByteArray r = QByteArray::number(n + 1);
+            data += "<row r=\"" + r + "\"><c r=\"B" + r + "\" t=\"inlineStr\"><is><t>" + QByteArray::number(9789570000000LL + n)
+                    + "</t></is></c>";
+            if (wrongRows.contains(n))
+                data += "<c r=\"M" + r + "\" t=\"inlineStr\"><is><t>3本</t></is></c>";
+            data += "</row>";
+        }
+        const QString path = dir.filePath(QStringLiteral("many.xlsx"));
+        QVERIFY(XlsxFixture::writeSheetData(path, data));
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY(!BookWorkbook::import(path, &i, &error));
+        QStringList wrong;
+        for (const int n : wrongRows)
+            wrong << QStringLiteral("第%1筆資料(第13欄):〔庫存〕必須是整數").arg(n);
+        QCOMPARE(error, BookWorkbook::wrongCellsMessage(wrong));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
     // Texts no spreadsheet writes, from a damaged workbook: a shared string
     // past the table (it was stored as an empty 書名 and "成功"), a lone half
     // of a surrogate pair (stored as U+FFFD), in shared and inline texts and
