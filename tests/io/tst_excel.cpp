@@ -564,6 +564,14 @@ private slots:
         QTest::newRow("grouping") << "#,##0" << 1234567.0 << "1,234,567";
         QTest::newRow("no integer digit") << "#.##" << 0.5 << ".5";
         QTest::newRow("half away from zero") << "0.00" << 0.125 << "0.13";
+        // Rounded from the 15 digits a sheet shows, not the binary value
+        // (1.005 is 1.00499999999999989 and showed "1.00").
+        QTest::newRow("1.005 at two places") << "0.00" << 1.005 << "1.01";
+        QTest::newRow("2.675 at two places") << "0.00" << 2.675 << "2.68";
+        QTest::newRow("-1.005 at two places") << "0.00" << -1.005 << "-1.01";
+        QTest::newRow("1.05% at one place") << "0.0%" << 0.0105 << "1.1%";
+        QTest::newRow("a tiny number") << "0.00" << 1e-20 << "0.00";
+        QTest::newRow("a large whole number") << "0" << 123456789012345.0 << "123456789012345";
         QTest::newRow("space for a trailing zero") << "0.0?" << 1.5 << "1.5 ";
         QTest::newRow("literal among the digits") << "000-000" << 12345.0 << "012-345";
         QTest::newRow("more digits than places") << "00" << 12345.0 << "12345";
