@@ -143,23 +143,42 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
             BackgroundJob *job)
 {
     *out = Imported();
-    const XlsRecordset rs = ExcelMod::OpenXlsRs(path, kQuery);
-    if (!rs.ok()) {
-        *error = rs.error();
+    ExcelMod::XlsWorkbook book;
+    if (!book.open(path, {QStringLiteral("Sheet1")})) {
+        *error = XlsRecordset::failed(book.error()).error();
         return false;
     }
-    const Heading h = headingOf(rs);
+    const XlsRecordset heading = book.query(kQuery + QStringLiteral(" LIMIT 0"));
+    const XlsRecordset counted = book.query(QStringLiteral("SELECT COUNT(*) FROM [Sheet1$]"));
+    if (!heading.ok() || !counted.ok()) {
+        *error = heading.ok() ? counted.error() : heading.error();
+        return false;
+    }
+    const Heading h = headingOf(heading);
     if (!h.matches) {
         *error = changedMessage(path, h);
         return false;
     }
-    // Every cell is read before anything is written: a workbook with a wrong
-    // cell is refused whole, listing each one by its row and column.
-    QList<std::array<QString, 28>> texts;
-    QStringList wrong;
-    for (qsizetype n = 0; n < rs.rows().size(); ++n) {
-        const QVariantList &row = rs.rows().at(n);
-        std::array<QString, 28> t;
+    const qsizetype total = qsizetype(counted.rows().value(0).value(0).toLongLong());
+    // The sheet's rows a page at a time, in the sheet's order: a million rows
+    // are never all held as cells at once.
+    constexpr qsizetype kPage = 16384;
+    qsizetype pageStart = -1;
+    XlsRecordset page;
+    const auto cellsOf = [&](qsizetype n) -> const QVariantList * {
+        if (pageStart < 0 || n < pageStart || n >= pageStart + page.rows().size()) {
+            pageStart = n - n % kPage;
+            page = book.query(kQuery + QStringLiteral(" ORDER BY rowid LIMIT ? OFFSET ?"), {kPage, pageStart});
+            if (!page.ok() || n - pageStart >= page.rows().size()) {
+                *error = page.ok() ? QStringLiteral("無法讀取活頁簿") : page.error();
+                return nullptr;
+            }
+        }
+        return &page.rows().at(n - pageStart);
+    };
+    // The row's cells as the book's boxes take them; a wrong cell is listed
+    // by its row and column instead.
+    const auto readRow = [&](qsizetype n, const QVariantList &row, std::array<QString, 28> *t, QStringList *wrong) {
         for (int p = 0; p < 28 && p < row.size(); ++p) {
             const FieldReader::Field &field = cellFields()[size_t(p)];
             const QVariant &cell = row.at(p);
@@ -168,26 +187,36 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
                 && !cell.toString().isEmpty() && cell.toString().trimmed().isEmpty()) {
                 const QString &column = columns().at(p);
                 if (column == QStringLiteral("書名")) {
-                    wrong << QStringLiteral("第%1筆資料(第%2欄):〔書名〕只有空白").arg(n + 1).arg(p + 1);
+                    *wrong << QStringLiteral("第%1筆資料(第%2欄):〔書名〕只有空白").arg(n + 1).arg(p + 1);
                     continue;
                 }
                 if (!isKeyColumn(column)) {
                     FieldReader::Field kept = field;
                     kept.optional = false;
                     if (const FieldReader::Reading r = FieldReader::read(kept, cell.toString()); r)
-                        t[size_t(p)] = r.text;
+                        (*t)[size_t(p)] = r.text;
                     else
-                        wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
+                        *wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
                     continue;
                 }
             }
             const FieldReader::Reading r = FieldReader::readCell(field, cell);
             if (r)
-                t[size_t(p)] = boxText(field, r);
+                (*t)[size_t(p)] = boxText(field, r);
             else
-                wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
+                *wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(n + 1).arg(p + 1) + r.refusal;
         }
-        texts << t;
+    };
+    // Every cell is read before anything is written: a workbook with a wrong
+    // cell is refused whole, listing each one by its row and column. Each row
+    // is read again, a page at a time, as it is written.
+    QStringList wrong;
+    for (qsizetype n = 0; n < total; ++n) {
+        const QVariantList *cells = cellsOf(n);
+        if (!cells)
+            return false;
+        std::array<QString, 28> t;
+        readRow(n, *cells, &t, &wrong);
     }
     if (!wrong.isEmpty()) {
         *error = wrongCellsMessage(wrong);
@@ -195,13 +224,19 @@ bool import(const QString &path, Imported *out, QString *error, const std::funct
     }
 
     const auto &boxColumns = BookColumns::forBox();
-    for (const std::array<QString, 28> &row : std::as_const(texts)) {
+    for (qsizetype n = 0; n < total; ++n) {
+        const QVariantList *cells = cellsOf(n);
+        if (!cells)
+            return false;
+        std::array<QString, 28> row;
+        QStringList none;
+        readRow(n, *cells, &row, &none);
         if (job) {
             if (job->stopAsked()) {
                 out->stopped = true;
                 break;
             }
-            job->progress(out->rows, texts.size());
+            job->progress(out->rows, total);
         }
         ++out->rows;
         BookBoxes b;

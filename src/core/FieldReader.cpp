@@ -211,6 +211,13 @@ QString rangeRefusal(const Field &f)
     return boxed(f) + QStringLiteral("必須介於 %1 至 %2").arg(boundText(f, f.min), boundText(f, f.max));
 }
 
+QString unshownDigits(double number)
+{
+    const int digits = int(QString::number(std::fabs(number), 'f', 0).size());
+    return QStringLiteral("是 %1 位數的數字,試算表只顯示它的前 15 位數:請在試算表中把這一欄設為文字格式,重新輸入後再匯入")
+        .arg(digits);
+}
+
 QString ShownNumber::text() const { return known ? shown : NumberText::plainNumber(number); }
 
 Reading read(const Field &field, const QString &typed)
@@ -246,8 +253,11 @@ Reading readCell(const Field &field, const QVariant &cell)
 {
     if (cell.isNull() || !cell.isValid())
         return read(field, QString());
-    if (cell.metaType() == QMetaType::fromType<CellFault>())
-        return refused(field, boxed(field) + cell.value<CellFault>().words);
+    if (cell.metaType() == QMetaType::fromType<CellFault>()) {
+        const CellFault fault = cell.value<CellFault>();
+        return refused(field, boxed(field) + fault.words
+                                  + (fault.where.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(fault.where)));
+    }
     if (cell.metaType() == QMetaType::fromType<ShownNumber>()) {
         const ShownNumber n = cell.value<ShownNumber>();
         if (field.kind != Kind::Text)
@@ -265,15 +275,20 @@ Reading readCell(const Field &field, const QVariant &cell)
         return read(field, cell.toDateTime().date().toString(QStringLiteral("yyyy/MM/dd")));
     case QMetaType::Bool:
         // A truth value is no number nor day: refused as its shown TRUE or
-        // FALSE typed would be. A text field (a yes/no column) reads 1 or 0.
+        // FALSE typed would be. Nor is it a text: stored as "1" or "TRUE" it
+        // would be a word the sheet never held.
         if (field.kind == Kind::Text)
-            return read(field, cell.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            return refused(field, boxed(field) + QStringLiteral("是真假值 %1,不是文字:請在試算表中改為文字後再匯入")
+                                                     .arg(cell.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
         return read(field, cell.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = cell.toDouble();
         // Past what a double holds exactly, no text of it can be in range.
         if (!std::isfinite(d) || std::fabs(d) >= 1e15) {
+            // Nor is any text of it what the sheet shows: it shows 15 digits.
+            if (field.kind == Kind::Text && std::isfinite(d))
+                return refused(field, boxed(field) + unshownDigits(d));
             if (field.kind == Kind::Text)
                 break;
             return refused(field, field.kind == Kind::Date ? boxed(field) + QStringLiteral("必須是有效的日期 (yyyy/MM/dd)")

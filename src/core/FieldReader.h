@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 namespace FieldReader {
 
@@ -65,10 +66,15 @@ struct Reading {
 };
 
 // A cell a workbook cannot give as the spreadsheet shows it (a text formula
-// whose file holds a number as its result): read, it is refused as the
-// field's 〔caption〕 followed by these words.
+// whose file holds a number as its result, a formula's error value, a number
+// of more digits than a sheet shows, a damaged text): read, it is refused as
+// the field's 〔caption〕 followed by these words and, when the reader knows
+// it, the cell's place " (工作表 Sheet1 的儲存格 B2)".
 struct CellFault {
+    CellFault() = default;
+    explicit CellFault(QString words, QString where = {}) : words(std::move(words)), where(std::move(where)) {}
     QString words;
+    QString where;  // "工作表 Sheet1 的儲存格 B2", or empty
 };
 
 // A number cell whose number format shows it otherwise than as its plain
@@ -85,11 +91,17 @@ struct ShownNumber {
     QString text() const;
 };
 
+// The words for a number of 16 digits or more (a serial typed as a number):
+// a sheet shows 15 significant digits, so the others were never seen, and no
+// text of it is what the sheet shows.
+QString unshownDigits(double number);
+
 Reading read(const Field &field, const QString &typed);
 // An imported cell: numbers as the file holds them (a whole or a double),
 // dates and date-times as the file's date cells, a truth value as the
-// spreadsheet shows it (TRUE, FALSE: no number nor day; 1 or 0 in a text
-// field, a yes/no column), a CellFault refused, a ShownNumber as its number
+// spreadsheet shows it (TRUE, FALSE: no number nor day, and no text either,
+// where it would be stored as a word the sheet never held), a CellFault
+// refused, a ShownNumber as its number
 // or, in a text field, its text shown; anything else as text.
 Reading readCell(const Field &field, const QVariant &cell);
 

@@ -57,6 +57,39 @@ struct Piece {
 };
 
 // One section shown for a value of 0 or more.
+// The value (not below 0) at `places` decimals as a whole number of their
+// units, rounded as a spreadsheet rounds: from its 15 significant digits,
+// halves away from zero. 1.005 is 1.00499999999999989 in binary and shows
+// "1.01" under "0.00"; rounding the binary value would show "1.00".
+std::optional<qint64> placesOf(double value, int places)
+{
+    if (value == 0)
+        return qint64(0);
+    // d.dddddddddddddde±x: the 15 digits as a whole number, and the power of
+    // ten of its last digit.
+    const QString decimal = QString::number(value, 'e', 14);
+    const qsizetype e = decimal.indexOf(QLatin1Char('e'));
+    bool ok = false;
+    const qint64 digits = QString(decimal.left(e)).remove(QLatin1Char('.')).toLongLong(&ok);
+    const int power = decimal.mid(e + 1).toInt() - 14 + places;
+    if (!ok || e < 0)
+        return std::nullopt;
+    if (power >= 0) {
+        if (power > 3)  // past 9.2e18
+            return std::nullopt;
+        qint64 whole = digits;
+        for (int k = 0; k < power; ++k)
+            whole *= 10;
+        return whole;
+    }
+    if (power < -15)
+        return qint64(0);
+    qint64 ten = 1;
+    for (int k = 0; k < -power; ++k)
+        ten *= 10;
+    return (digits + ten / 2) / ten;
+}
+
 std::optional<QString> showSection(const QString &section, double value)
 {
     static const QRegularExpression colour(
@@ -138,10 +171,10 @@ std::optional<QString> showSection(const QString &section, double value)
         places += p.placeholder.isNull() ? 0 : 1;
     if (places > 15)
         return std::nullopt;
-    const long double scaled = (long double)value * (percent ? 100.0L : 1.0L) * std::pow(10.0L, places);
-    if (!(scaled < 9.2e18L))
+    const std::optional<qint64> rounded = placesOf(value * (percent ? 100.0 : 1.0), places);
+    if (!rounded)
         return std::nullopt;
-    const qint64 whole = qint64(std::llround(scaled));  // halves away from zero, as a spreadsheet rounds
+    const qint64 whole = *rounded;
     qint64 ten = 1;
     for (int k = 0; k < places; ++k)
         ten *= 10;

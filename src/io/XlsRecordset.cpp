@@ -24,6 +24,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +84,46 @@ QString tooManyCells(const QString &name)
     return QStringLiteral("工作表 %1 超過可讀取的大小 (所有工作表合計最多 %2 格)").arg(name).arg(kMaxCells);
 }
 
+// "B3" for row 2, column 1 (both from 0).
+QString cellName(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+// The first lone half of a surrogate pair in the text, or 0: no character
+// at all, which UTF-8 (and so either database) can only store as U+FFFD.
+char16_t loneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return c.unicode();
+    }
+    return 0;
+}
+
+// The value as it is kept: a text with a lone surrogate is a damaged cell,
+// and a cell the workbook cannot give names its place.
+QVariant kept(const Sheet &sheet, int row, int col, const QVariant &v)
+{
+    FieldReader::CellFault fault;
+    if (v.metaType() == QMetaType::fromType<FieldReader::CellFault>())
+        fault = v.value<FieldReader::CellFault>();
+    else if (const char16_t half = v.typeId() == QMetaType::QString ? loneSurrogate(v.toString()) : 0)
+        fault.words = QStringLiteral("含有不成對的代理字元 U+%1,不是一個字 (活頁簿的文字已損毀),存入後會變成「%2」:"
+                                     "請在試算表中重新輸入這一格後再匯入")
+                          .arg(QString::number(half, 16).toUpper(), QString(QChar(0xFFFD)));
+    else
+        return v;
+    fault.where = QStringLiteral("工作表 %1 的儲存格 %2").arg(sheet.name, cellName(row, col));
+    return QVariant::fromValue(fault);
+}
+
 // Puts a value into its row; rows and columns are within the limits. What
 // it takes is counted in cells: those the row grows by (from A up to its
 // last value), and a new row as kRowCells more.
@@ -94,7 +135,7 @@ qint64 place(Sheet &sheet, int row, int col, const QVariant &v)
     const qint64 grown = fresh + qMax<qint64>(0, col + 1 - cells.size());
     while (cells.size() <= col)
         cells << QVariant();
-    cells[col] = v;
+    cells[col] = kept(sheet, row, col, v);
     sheet.width = qMax(sheet.width, col + 1);
     return grown;
 }
@@ -103,12 +144,16 @@ qint64 place(Sheet &sheet, int row, int col, const QVariant &v)
 
 // A part that does not parse: its words for the operator, or "" when it
 // parsed (a part that is missing reads as empty and is no fault).
-QString xmlFault(const QXmlStreamReader &x, const QByteArray &xml, const QString &what)
+QString xmlFault(const QXmlStreamReader &x, bool empty, const QString &what)
 {
-    if (xml.isEmpty() || !x.hasError())
+    if (empty || !x.hasError())
         return {};
     return QStringLiteral("%1的內容已損毀,無法讀取 (第%2行)").arg(what).arg(x.lineNumber())
            + ShopDb::detailLine(x.errorString());
+}
+QString xmlFault(const QXmlStreamReader &x, const QByteArray &xml, const QString &what)
+{
+    return xmlFault(x, xml.isEmpty(), what);
 }
 
 QString attribute(const QXmlStreamReader &x, QLatin1StringView name)
@@ -148,37 +193,99 @@ QString xstring(const QString &text)
     return out;
 }
 
-// The shared strings: the text of each <si>, runs joined, phonetic hints left out.
-QStringList sharedStrings(const QByteArray &xml, QString *fault)
-{
-    QStringList out;
-    QXmlStreamReader x(xml);
-    QString current;
-    int phonetic = 0;
-    bool inItem = false;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("si")) {
-                inItem = true;
-                current.clear();
-            } else if (x.name() == QLatin1String("rPh")) {
-                ++phonetic;
-            } else if (x.name() == QLatin1String("t") && inItem && phonetic == 0) {
-                current += xstring(x.readElementText());
-            }
-        } else if (x.isEndElement()) {
-            if (x.name() == QLatin1String("si")) {
-                out << current;
-                inItem = false;
-            } else if (x.name() == QLatin1String("rPh")) {
-                --phonetic;
+// The shared strings of an .xlsx, all in one text: a table of a million
+// short texts takes its characters and a number each, where a list of
+// QStrings takes a block of memory of its own for every text.
+class SharedStrings {
+public:
+    SharedStrings()
+    {
+        for (auto &slot : m_recent)
+            slot.first = -1;
+    }
+    qsizetype size() const { return m_ends.size(); }
+    void append(QStringView text)
+    {
+        m_text += text;
+        m_ends.append(m_text.size());
+    }
+    void squeeze()
+    {
+        m_text.squeeze();
+        m_ends.squeeze();
+    }
+    // A text many cells name (a category on every row) is handed out as one
+    // shared QString while it is among the last ones asked for.
+    QString at(qsizetype i) const
+    {
+        auto &[index, text] = m_recent[size_t(i) % m_recent.size()];
+        if (index != i) {
+            const qsizetype from = i == 0 ? 0 : m_ends.at(i - 1);
+            index = i;
+            text = m_text.mid(from, m_ends.at(i) - from);
+        }
+        return text;
+    }
+
+private:
+    QString m_text;
+    QList<qsizetype> m_ends;
+    mutable std::array<std::pair<qsizetype, QString>, 1024> m_recent;
+};
+
+// The shared strings: the text of each <si>, runs joined, phonetic hints left
+// out, read from the part a piece at a time as it is unpacked.
+class SharedStringsReader {
+public:
+    explicit SharedStringsReader(SharedStrings *out) : m_out(out) {}
+    void take(QByteArrayView piece)
+    {
+        m_any = m_any || !piece.isEmpty();
+        m_x.addData(QByteArray(piece.data(), piece.size()));
+        while (!m_x.atEnd()) {
+            m_x.readNext();
+            if (m_x.hasError())
+                return;  // the rest of a token comes with the next piece
+            if (m_x.isStartElement()) {
+                if (m_x.name() == QLatin1String("si")) {
+                    m_inItem = true;
+                    m_current.clear();
+                } else if (m_x.name() == QLatin1String("rPh")) {
+                    ++m_phonetic;
+                } else if (m_x.name() == QLatin1String("t") && m_inItem && m_phonetic == 0) {
+                    m_inRun = true;
+                    m_run.clear();
+                }
+            } else if (m_x.isCharacters()) {
+                if (m_inRun)
+                    m_run += m_x.text();
+            } else if (m_x.isEndElement()) {
+                if (m_x.name() == QLatin1String("t") && m_inRun) {
+                    // An escape may lie across two pieces: decoded once the run is whole.
+                    m_current += xstring(m_run);
+                    m_inRun = false;
+                } else if (m_x.name() == QLatin1String("si")) {
+                    m_out->append(m_current);
+                    m_inItem = false;
+                } else if (m_x.name() == QLatin1String("rPh")) {
+                    --m_phonetic;
+                }
             }
         }
     }
-    *fault = xmlFault(x, xml, QStringLiteral("活頁簿的共用字串"));
-    return out;
-}
+    // The part's fault once it is read whole, or "".
+    QString fault() const
+    {
+        return xmlFault(m_x, !m_any, QStringLiteral("活頁簿的共用字串"));
+    }
+
+private:
+    SharedStrings *m_out;
+    QXmlStreamReader m_x;
+    QString m_current, m_run;
+    int m_phonetic = 0;
+    bool m_inItem = false, m_inRun = false, m_any = false;
+};
 
 enum class DateKind { None, Date, DateTime, Time };
 
@@ -277,6 +384,11 @@ QList<CellStyle> cellStyles(const QByteArray &xml, QString *fault)
 // (leading zeros, grouping, fixed places) keeps the text shown beside it.
 QVariant formattedNumber(double d, const QString &code)
 {
+    // A sheet shows 15 significant digits: a number past them (a 16-digit
+    // serial typed as a number) has digits no one saw, and a spreadsheet
+    // that holds only 15 would store another number.
+    if (std::isfinite(d) && std::fabs(d) >= 1e15 && QString::number(d, 'g', 15).toDouble() != d)
+        return QVariant::fromValue(FieldReader::CellFault{FieldReader::unshownDigits(d)});
     if (code.isEmpty())
         return numberValue(d);
     const std::optional<QString> shown = NumberFormat::shown(code, d);
@@ -300,7 +412,10 @@ QVariant serialDate(double serial, DateKind kind, bool date1904)
     QDateTime base(date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0));
     if (!date1904 && serial < 61)
         base = base.addDays(1);
-    const qint64 seconds = qRound64(serial * 86400.0);
+    // A spreadsheet shows the whole seconds passed (23:59:59.999 is 23:59:59,
+    // never the next day's 00:00:00); the milliseconds are rounded first, as
+    // a serial holds a time only to about a millionth of a second.
+    const qint64 seconds = qRound64(serial * 86400000.0) / 1000;
     const QDateTime when = base.addSecs(seconds);
     switch (kind) {
     case DateKind::Date: return when.date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -316,15 +431,6 @@ QVariant serialDate(double serial, DateKind kind, bool date1904)
 // a formula cell is read as the result the spreadsheet stored with it, an
 // empty text is an empty text, a text is read whole however many records it
 // spans, and a record that cannot be read is named by its sheet and cell.
-
-// "B3" for row 2, column 1 (both from 0).
-QString cellName(int row, int col)
-{
-    QString letters;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters + QString::number(row + 1);
-}
 
 quint16 u16(QByteArrayView b, qsizetype at)
 {
@@ -610,6 +716,14 @@ QString errorText(quint8 code)
     case 0x2A: return QStringLiteral("#N/A");
     default: return QStringLiteral("#N/A");
     }
+}
+
+// A formula's error value ("#N/A" of a look-up that found nothing): no value
+// at all, in a text column no more than in a number column.
+QVariant formulaError(const QString &shown)
+{
+    return QVariant::fromValue(FieldReader::CellFault{
+        QStringLiteral("是公式的錯誤值 %1,不是資料:請在試算表中改正這一格 (或改為它該有的值) 後再匯入").arg(shown)});
 }
 
 // A text formula whose file holds a number as its result (LibreOffice's .xls
@@ -949,13 +1063,13 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
                 }
                 continue;
             }
-            case 0x0205: {  // BOOLERR: a truth value, or an error value as its text
+            case 0x0205: {  // BOOLERR: a truth value, or an error value
                 in.word();
                 const quint8 value = in.byte();
                 if (in.byte() == 0)
                     v = value != 0;
                 else
-                    v = errorText(value);
+                    v = formulaError(errorText(value));
                 break;
             }
             case 0x0006: {  // FORMULA: the result stored with it
@@ -1001,7 +1115,7 @@ bool readXlsData(const QByteArray &data, const QStringList &wanted, QList<Sheet>
                     break;
                 }
                 case 1: v = r.data.at(8) != 0; break;
-                case 2: v = errorText(quint8(r.data.at(8))); break;
+                case 2: v = formulaError(errorText(quint8(r.data.at(8)))); break;
                 case 3: v = QString(QLatin1String("")); break;  // an empty text
                 default: break;
                 }
@@ -1085,7 +1199,7 @@ CellRef parseReference(QStringView ref)
 }
 
 struct XlsxContext {
-    QStringList strings;
+    SharedStrings strings;
     QList<CellStyle> styles;
     bool date1904 = false;
 };
@@ -1095,8 +1209,15 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
 {
     if (type == QLatin1String("s")) {
         bool ok = false;
-        const int i = raw.toInt(&ok);
-        return ok && i >= 0 && i < ctx.strings.size() ? QVariant(ctx.strings.at(i)) : QVariant();
+        const qint64 i = raw.toLongLong(&ok);
+        if (ok && i >= 0 && i < ctx.strings.size())
+            return ctx.strings.at(qsizetype(i));
+        // A damaged workbook: the text is not in it, and an empty cell would
+        // be a text the sheet never held.
+        return QVariant::fromValue(FieldReader::CellFault{
+            QStringLiteral("是共用字串第 %1 項,活頁簿的共用字串表只有 %2 項 (活頁簿已損毀):請在試算表中重新輸入這一格,存檔後再匯入")
+                .arg(raw.trimmed())
+                .arg(ctx.strings.size())});
     }
     if (type == QLatin1String("inlineStr"))
         return inlineText;
@@ -1105,7 +1226,7 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
     if (type == QLatin1String("b"))
         return raw.isEmpty() ? QVariant() : QVariant(raw == QLatin1String("1"));
     if (type == QLatin1String("e"))  // an error value, as the spreadsheet shows it
-        return raw.isEmpty() ? QVariant() : QVariant(raw);
+        return raw.isEmpty() ? QVariant() : formulaError(raw);
     if (raw.isEmpty())
         return {};
     if (type == QLatin1String("d"))  // an ISO date written as such
@@ -1120,79 +1241,139 @@ QVariant xlsxCellValue(const QString &type, const QString &raw, const QString &i
     return formattedNumber(d, cell.code);
 }
 
-bool xlsxSheet(const QString &name, const QByteArray &xml, const XlsxContext &ctx, qint64 *cells, Sheet *out,
-               QString *error)
-{
-    Sheet sheet;
-    sheet.name = name;
-    QXmlStreamReader x(xml);
-    int row = -1;
-    int col = -1;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
-            continue;
-        if (x.name() == QLatin1String("row")) {
-            const QString r = attribute(x, QLatin1StringView("r"));
-            const int given = parseReference(QStringLiteral("A") + r).row;
-            row = r.isEmpty() || given < 0 ? row + 1 : given;
-            col = -1;
-            continue;
+// One sheet of an .xlsx read from its part a piece at a time as it is
+// unpacked: a sheet of a million rows is never held as XML whole.
+class XlsxSheetReader {
+public:
+    XlsxSheetReader(const QString &name, const XlsxContext &ctx, qint64 *cells) : m_ctx(ctx), m_cells(cells)
+    {
+        m_sheet.name = name;
+    }
+    // False with the error once the sheet is past the limits.
+    bool take(QByteArrayView piece, QString *error)
+    {
+        m_any = m_any || !piece.isEmpty();
+        m_x.addData(QByteArray(piece.data(), piece.size()));
+        while (!m_x.atEnd()) {
+            m_x.readNext();
+            if (m_x.hasError())
+                return true;  // the rest of a token comes with the next piece
+            if (m_x.isStartElement())
+                start();
+            else if (m_x.isCharacters())
+                characters();
+            else if (m_x.isEndElement() && !end(error))
+                return false;
         }
-        if (x.name() != QLatin1String("c") || row < 0)
-            continue;
-        const QString ref = attribute(x, QLatin1StringView("r"));
-        const CellRef at = parseReference(ref);
-        const int c = ref.isEmpty() ? col + 1 : at.col;
-        if (at.row >= 0)
-            row = at.row;
-        col = c;
-        const QString type = attribute(x, QLatin1StringView("t"));
-        const QString s = attribute(x, QLatin1StringView("s"));
-        const int style = s.isEmpty() ? -1 : s.toInt();
-        QString raw, inlineText;
-        int phonetic = 0;
-        // The cell's children up to its end: the value, or the inline text.
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isEndElement() && x.name() == QLatin1String("c"))
-                break;
-            if (x.isStartElement()) {
-                if (x.name() == QLatin1String("v"))
-                    raw = x.readElementText();
-                else if (x.name() == QLatin1String("rPh"))
-                    ++phonetic;
-                else if (x.name() == QLatin1String("t") && phonetic == 0)
-                    inlineText += xstring(x.readElementText());
-            } else if (x.isEndElement() && x.name() == QLatin1String("rPh")) {
-                --phonetic;
+        return true;
+    }
+    // The sheet once its part is read whole; a sheet that does not parse
+    // would give a part of its rows, or none.
+    bool finish(Sheet *out, QString *error)
+    {
+        if (const QString fault = xmlFault(m_x, !m_any, QStringLiteral("工作表 ") + m_sheet.name); !fault.isEmpty()) {
+            *error = fault;
+            return false;
+        }
+        *out = std::move(m_sheet);
+        return true;
+    }
+
+private:
+    void start()
+    {
+        const QStringView name = m_x.name();
+        if (m_inCell) {
+            // The cell's children up to its end: the value, or the inline text.
+            if (name == QLatin1String("v")) {
+                m_inValue = true;
+                m_raw.clear();
+            } else if (name == QLatin1String("rPh")) {
+                ++m_phonetic;
+            } else if (name == QLatin1String("t") && m_phonetic == 0) {
+                m_inText = true;
+                m_run.clear();
             }
+            return;
         }
-        if (c < 0)
-            continue;
-        const QVariant v = xlsxCellValue(type, raw, inlineText, style, ctx);
+        if (name == QLatin1String("row")) {
+            const QString r = attribute(m_x, QLatin1StringView("r"));
+            const int given = parseReference(QStringLiteral("A") + r).row;
+            m_row = r.isEmpty() || given < 0 ? m_row + 1 : given;
+            m_col = -1;
+            return;
+        }
+        if (name != QLatin1String("c") || m_row < 0)
+            return;
+        const QString ref = attribute(m_x, QLatin1StringView("r"));
+        const CellRef at = parseReference(ref);
+        m_cellCol = ref.isEmpty() ? m_col + 1 : at.col;
+        if (at.row >= 0)
+            m_row = at.row;
+        m_col = m_cellCol;
+        m_type = attribute(m_x, QLatin1StringView("t"));
+        const QString style = attribute(m_x, QLatin1StringView("s"));
+        m_style = style.isEmpty() ? -1 : style.toInt();
+        m_raw.clear();
+        m_inline.clear();
+        m_phonetic = 0;
+        m_inCell = true;
+    }
+    void characters()
+    {
+        if (m_inValue)
+            m_raw += m_x.text();
+        else if (m_inText)
+            m_run += m_x.text();
+    }
+    bool end(QString *error)
+    {
+        const QStringView name = m_x.name();
+        if (!m_inCell)
+            return true;
+        if (name == QLatin1String("v")) {
+            m_inValue = false;
+        } else if (name == QLatin1String("t") && m_inText) {
+            // An escape may lie across two pieces: decoded once the run is whole.
+            m_inline += xstring(m_run);
+            m_inText = false;
+        } else if (name == QLatin1String("rPh")) {
+            --m_phonetic;
+        } else if (name == QLatin1String("c")) {
+            m_inCell = m_inValue = m_inText = false;
+            return cell(error);
+        }
+        return true;
+    }
+    bool cell(QString *error)
+    {
+        if (m_cellCol < 0)
+            return true;
+        const QVariant v = xlsxCellValue(m_type, m_raw, m_inline, m_style, m_ctx);
         if (v.isNull())
-            continue;
+            return true;
         // Cells without a value may lie anywhere; a value past the limits
         // refuses the sheet.
-        if (row >= kMaxRows || c >= kMaxColumns) {
-            *error = tooLargeSheet(name);
+        if (m_row >= kMaxRows || m_cellCol >= kMaxColumns) {
+            *error = tooLargeSheet(m_sheet.name);
             return false;
         }
-        *cells += place(sheet, row, c, v);
-        if (*cells > kMaxCells) {
-            *error = tooManyCells(name);
+        *m_cells += place(m_sheet, m_row, m_cellCol, v);
+        if (*m_cells > kMaxCells) {
+            *error = tooManyCells(m_sheet.name);
             return false;
         }
+        return true;
     }
-    // A sheet that does not parse would give a part of its rows, or none.
-    if (const QString fault = xmlFault(x, xml, QStringLiteral("工作表 ") + name); !fault.isEmpty()) {
-        *error = fault;
-        return false;
-    }
-    *out = sheet;
-    return true;
-}
+
+    const XlsxContext &m_ctx;
+    qint64 *m_cells;
+    Sheet m_sheet;
+    QXmlStreamReader m_x;
+    int m_row = -1, m_col = -1, m_cellCol = -1, m_style = -1, m_phonetic = 0;
+    QString m_type, m_raw, m_inline, m_run;
+    bool m_inCell = false, m_inValue = false, m_inText = false, m_any = false;
+};
 
 bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *sheets, QString *error)
 {
@@ -1245,9 +1426,8 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
             *error = tooLarge;
         return !zip.tooLarge();
     };
-    QByteArray rels, strings, styles;
-    if (!part(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels) ||
-        !part(QStringLiteral("xl/sharedStrings.xml"), &strings) || !part(QStringLiteral("xl/styles.xml"), &styles))
+    QByteArray rels, styles;
+    if (!part(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels) || !part(QStringLiteral("xl/styles.xml"), &styles))
         return false;
     {
         QXmlStreamReader x(rels);
@@ -1261,9 +1441,27 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
             return false;
         }
     }
-    ctx.strings = sharedStrings(strings, error);
-    if (!error->isEmpty())
-        return false;
+    {
+        SharedStringsReader strings(&ctx.strings);
+        bool begun = false;
+        const bool read = zip.readInPieces(QStringLiteral("xl/sharedStrings.xml"), [&](QByteArrayView piece) {
+            begun = true;
+            strings.take(piece);
+            return true;
+        });
+        if (zip.tooLarge()) {
+            *error = tooLarge;
+            return false;
+        }
+        // A part that is missing is no fault; one that breaks off is.
+        if (!read && begun)
+            *error = QStringLiteral("活頁簿的共用字串已損毀,無法讀取");
+        else
+            *error = strings.fault();
+        if (!error->isEmpty())
+            return false;
+        ctx.strings.squeeze();
+    }
     ctx.styles = cellStyles(styles, error);
     if (!error->isEmpty())
         return false;
@@ -1279,15 +1477,19 @@ bool readXlsx(const QString &path, const QStringList &wanted, QList<Sheet> *shee
         }
         if (!target.startsWith(QLatin1Char('/')))
             target = QDir::cleanPath(QStringLiteral("xl/") + target);
-        const QByteArray xml = zip.read(target, &found);
-        if (!found) {
-            *error = zip.tooLarge() ? tooLarge : QStringLiteral("無法讀取工作表 ") + entry.first;
+        XlsxSheetReader reader(entry.first, ctx, &cells);
+        QString limit;
+        if (!zip.readInPieces(target, [&](QByteArrayView piece) { return reader.take(piece, &limit); })) {
+            if (!limit.isEmpty())
+                *error = limit;
+            else
+                *error = zip.tooLarge() ? tooLarge : QStringLiteral("無法讀取工作表 ") + entry.first;
             return false;
         }
         Sheet sheet;
-        if (!xlsxSheet(entry.first, xml, ctx, &cells, &sheet, error))
+        if (!reader.finish(&sheet, error))
             return false;
-        sheets->append(sheet);
+        sheets->append(std::move(sheet));
     }
     return true;
 }
@@ -1346,8 +1548,10 @@ QVariant queryValue(const QVariant &cell)
 {
     if (cell.typeId() == QMetaType::Bool)
         return kTruthMark + (cell.toBool() ? '1' : '0');
-    if (cell.metaType() == QMetaType::fromType<FieldReader::CellFault>())
-        return kFaultMark + cell.value<FieldReader::CellFault>().words.toUtf8();
+    if (cell.metaType() == QMetaType::fromType<FieldReader::CellFault>()) {
+        const FieldReader::CellFault fault = cell.value<FieldReader::CellFault>();
+        return kFaultMark + fault.where.toUtf8() + '\n' + fault.words.toUtf8();
+    }
     if (cell.typeId() == QMetaType::QString && cell.toString().startsWith(QChar(0xFEFF)))
         return kTextMark + cell.toString().toUtf8();
     if (cell.metaType() == QMetaType::fromType<FieldReader::ShownNumber>()) {
@@ -1365,8 +1569,12 @@ QVariant cellValue(const QVariant &stored)
     const QByteArray b = stored.toByteArray();
     if (b.startsWith(kTruthMark))
         return QVariant(b.endsWith('1'));
-    if (b.startsWith(kFaultMark))
-        return QVariant::fromValue(FieldReader::CellFault{QString::fromUtf8(b.mid(kFaultMark.size()))});
+    if (b.startsWith(kFaultMark)) {
+        const QByteArray rest = b.mid(kFaultMark.size());
+        const qsizetype line = rest.indexOf('\n');
+        return QVariant::fromValue(
+            FieldReader::CellFault{QString::fromUtf8(rest.mid(line + 1)), QString::fromUtf8(rest.left(qMax<qsizetype>(line, 0)))});
+    }
     if (b.startsWith(kTextMark)) {
         // Decoded keeping the U+FEFF, which fromUtf8 would skip.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);

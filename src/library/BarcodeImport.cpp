@@ -18,12 +18,27 @@ namespace BarcodeImport {
 
 namespace {
 
-// The column's position, counted from 0, within what a worksheet holds.
+// The column as the sheet names it: by its letters (A, B, ... XFD) or its
+// number from 1, as the book import names its columns; within what a
+// worksheet holds. The reading's whole is the column counted from 0.
 FieldReader::Reading columnOf(const Input &in)
 {
+    constexpr int kColumns = 16384;
     static const FieldReader::Field f =
-        FieldReader::count(QStringLiteral("欄位"), 0, 16383).saying(QStringLiteral("條碼所在欄位,必須指定正確!!"));
-    return FieldReader::read(f, in.column);
+        FieldReader::count(QStringLiteral("欄位"), 1, kColumns).saying(QStringLiteral("條碼所在欄位,必須指定正確!!"));
+    static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{1,3}$"));
+    const QString typed = in.column.trimmed();
+    FieldReader::Reading r;
+    if (letters.match(typed).hasMatch()) {
+        qint64 number = 0;
+        for (const QChar c : typed)
+            number = number * 26 + (c.toUpper().unicode() - u'A' + 1);
+        r = FieldReader::read(f, QString::number(number));
+    } else {
+        r = FieldReader::read(f, typed);
+    }
+    --r.whole;
+    return r;
 }
 
 // A code cell: a text as it stands (its length is tested later), a number
@@ -90,8 +105,8 @@ bool run(const Input &in, Counts *c, QString *error, const std::function<void(co
     const int column = int(columnOf(in).whole);
     const bool hasData = sheet.rows.size() > (sheet.rows.contains(0) ? 1 : 0);
     if (hasData && column >= sheet.width) {
-        *error = QStringLiteral("工作表〔") + sheet.name + QStringLiteral("〕沒有第") + QString::number(column)
-                 + QStringLiteral("欄(只有0到") + QString::number(sheet.width - 1) + QStringLiteral("欄),系統未做任何寫入!!");
+        *error = QStringLiteral("工作表〔") + sheet.name + QStringLiteral("〕沒有第") + QString::number(column + 1)
+                 + QStringLiteral("欄(只有第1到第") + QString::number(sheet.width) + QStringLiteral("欄),系統未做任何寫入!!");
         return false;
     }
     // The rows below the heading row, a blank row as an empty code. Every
@@ -119,7 +134,7 @@ bool run(const Input &in, Counts *c, QString *error, const std::function<void(co
         if (r)
             codes << QString::number(r.whole);
         else
-            wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(index).arg(column) + r.refusal;
+            wrong << QStringLiteral("第%1筆資料(第%2欄):").arg(index).arg(column + 1) + r.refusal;
     }
     if (!wrong.isEmpty()) {
         *error = BookWorkbook::wrongCellsMessage(wrong);

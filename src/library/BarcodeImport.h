@@ -19,12 +19,12 @@ struct Input {
     QString path;      // Txt(0)
     QString sheet;     // Txt(1)
     QString category;  // Txt(2)
-    QString column;    // Txt(3), counted from 0
+    QString column;    // Txt(3): A, B, ... or counted from 1, as the sheet names it
 };
 
 // The first check the input fails, as the message to show; empty when none
-// (a category past 255 characters and a column that is no whole number from
-// 0 are refused too).
+// (a category past 255 characters and a column that is neither letters nor a
+// whole number from 1 are refused too).
 QString check(const Input &in);
 
 struct Counts {

@@ -31,7 +31,7 @@ Frm_xlsbartobks::Frm_xlsbartobks() : ShopWindow(nullptr, Qt::Window)
     auto *g = new QGridLayout(frame);
     for (int i = 0; i < 4; ++i)
         Txt[size_t(i)] = new QLineEdit(frame);
-    Txt[3]->setText(QStringLiteral("0"));
+    Txt[3]->setText(QStringLiteral("A"));
     Txt[3]->setMaximumWidth(50);
     Cmdbut = new QPushButton(QStringLiteral("..."), frame);
     Cmdbut->setAutoDefault(false);
@@ -52,7 +52,7 @@ Frm_xlsbartobks::Frm_xlsbartobks() : ShopWindow(nullptr, Qt::Window)
     auto *column = new QHBoxLayout;
     column->addWidget(new QLabel(QStringLiteral("此批條碼 - 在Excel位置是第"), frame));
     column->addWidget(Txt[3]);
-    column->addWidget(new QLabel(QStringLiteral("欄(條碼必須是國際書碼,13碼)"), frame));
+    column->addWidget(new QLabel(QStringLiteral("欄(A、B…或 1、2…;條碼必須是國際書碼,13碼)"), frame));
     column->addStretch();
     g->addLayout(column, 4, 0, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("條碼是依據{總書庫}來建檔,若不在{總書庫}之書碼;請手動建檔!!"), frame), 5, 0, 1, 5);

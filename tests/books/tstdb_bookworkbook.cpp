@@ -5,6 +5,7 @@
 // fixtures/make_bookworkbooks.py) and as an .xlsx written here.
 #include "TestShop.h"
 #include "ShopRows.h"
+#include "XlsFixture.h"
 #include "XlsxFixture.h"
 
 #include "books/BookFields.h"
@@ -307,7 +308,10 @@ private slots:
     // it, or the workbook refused naming the cell, nothing written. The .xlsx
     // escapes an underscore before "x0041_" ("_x005F_"); an error or a truth
     // value in 定價 is no price (it was stored as 0 and 1); the .xls holds the
-    // number 0 as a text formula's result (書名 was stored as "0").
+    // number 0 as a text formula's result (書名 was stored as "0"). A look-up
+    // that found nothing (#N/A) was stored as the code "#N/A", a TRUE title as
+    // "1", a 17-digit code with digits no one saw; "0.00" showed 1.005 as
+    // "1.00" and 23:59:59.999 was stored as 00:00:00.
     void spreadsheetCells_data()
     {
         QTest::addColumn<QString>("file");
@@ -316,20 +320,41 @@ private slots:
         QTest::addColumn<QString>("stored");
         const QString again = QStringLiteral("是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,另存為 .xlsx 格式後再匯入");
         const QString price = QStringLiteral("第1筆資料(第12欄):〔定價〕必須是數字");
+        const QString at = QStringLiteral(" (工作表 Sheet1 的儲存格 %1)");
+        const QString error = QStringLiteral("是公式的錯誤值 %1,不是資料:請在試算表中改正這一格 (或改為它該有的值) 後再匯入");
+        const QString digits = QStringLiteral("第1筆資料(第2欄):〔國際書碼〕是 17 位數的數字,試算表只顯示它的前 15 位數:"
+                                              "請在試算表中把這一欄設為文字格式,重新輸入後再匯入");
         for (const QString &kind : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
             const bool xls = kind == QStringLiteral("xls");
             const QString ext = QLatin1Char('.') + kind;
             QTest::addRow("underscore %s", qPrintable(kind))
                 << "cells_underscore" + ext << QString() << "書名" << "底線_x0041_字";
-            QTest::addRow("#DIV/0! price %s", qPrintable(kind)) << "cells_divzero" + ext << price << "" << "";
+            QTest::addRow("#DIV/0! price %s", qPrintable(kind))
+                << "cells_divzero" + ext
+                << "第1筆資料(第12欄):〔定價〕" + error.arg("#DIV/0!") + " (工作表 Sheet1 的儲存格 L2)" << "" << "";
+            QTest::addRow("#N/A code %s", qPrintable(kind))
+                << "cells_nacode" + ext << "第1筆資料(第2欄):〔國際書碼〕" + error.arg("#N/A") + " (工作表 Sheet1 的儲存格 B2)"
+                << "" << "";
+            QTest::addRow("TRUE title %s", qPrintable(kind))
+                << "cells_truthtitle" + ext << "第1筆資料(第7欄):〔書名〕是真假值 TRUE,不是文字:請在試算表中改為文字後再匯入"
+                << "" << "";
+            // The .xls holds all 17 digits, the .xlsx the 15 LibreOffice shows.
+            QTest::addRow("17-digit code %s", qPrintable(kind))
+                << "cells_digitscode" + ext << (xls ? digits + " (工作表 Sheet1 的儲存格 B2)" : digits) << "" << "";
+            QTest::addRow("1.005 under 0.00 %s", qPrintable(kind))
+                << "cells_fixedtitle" + ext << QString() << "書名" << "1.01";
+            QTest::addRow("23:59:59.999 %s", qPrintable(kind))
+                << "cells_lateclock" + ext << QString() << "時間" << "23:59:59";
             QTest::addRow("TRUE price %s", qPrintable(kind)) << "cells_truth" + ext << price << "" << "";
             QTest::addRow("CONCATENATE title %s", qPrintable(kind))
-                << "cells_concat" + ext << (xls ? "第1筆資料(第7欄):〔書名〕" + again : QString()) << "書名" << "海港";
+                << "cells_concat" + ext << (xls ? "第1筆資料(第7欄):〔書名〕" + again + at.arg("G2") : QString()) << "書名"
+                << "海港";
             QTest::addRow("CONCATENATE code %s", qPrintable(kind))
-                << "cells_concatcode" + ext << (xls ? "第1筆資料(第2欄):〔國際書碼〕" + again : QString())
+                << "cells_concatcode" + ext << (xls ? "第1筆資料(第2欄):〔國際書碼〕" + again + at.arg("B2") : QString())
                 << "國際書碼" << "9789570000022";
             QTest::addRow("& series %s", qPrintable(kind))
-                << "cells_amp" + ext << (xls ? "第1筆資料(第8欄):〔系列〕" + again : QString()) << "系列" << "海港";
+                << "cells_amp" + ext << (xls ? "第1筆資料(第8欄):〔系列〕" + again + at.arg("H2") : QString()) << "系列"
+                << "海港";
             // A code's leading zeros shown by its number format are kept.
             QTest::addRow("zeros of a code %s", qPrintable(kind))
                 << "cells_zeroscode" + ext << QString() << "國際書碼" << "0000000000123";
@@ -357,7 +382,8 @@ private slots:
                 << "cells_day59" + ext << QString() << "建檔日期" << "1900-02-28";
             QTest::addRow("serial 60 %s", qPrintable(kind))
                 << "cells_day60" + ext
-                << "第1筆資料(第1欄):〔建檔日期〕是試算表的 1900/02/29,這一天並不存在:請改為正確的日期後再匯入" << "" << "";
+                << "第1筆資料(第1欄):〔建檔日期〕是試算表的 1900/02/29,這一天並不存在:請改為正確的日期後再匯入" + at.arg("A2")
+                << "" << "";
         }
     }
     void spreadsheetCells()
@@ -398,6 +424,143 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("escapes.xlsx"));
         QVERIFY(XlsxFixture::write(path, rows));
         importsOrRefuses(path, refusal, BookWorkbook::columns().at(column), stored);
+    }
+
+    // A workbook of many rows is checked a page of rows at a time: every row
+    // is read, in the sheet's order, the rows at the ends of pages too, and
+    // a wrong cell anywhere still refuses it whole.
+    void manyRowsReadInPages_data()
+    {
+        QTest::addColumn<QList<int>>("wrongRows");  // data rows, from 1
+        QTest::newRow("first and last") << QList<int>{1, 40000};
+        QTest::newRow("around the pages' ends") << QList<int>{16384, 16385, 32768, 32769};
+    }
+    void manyRowsReadInPages()
+    {
+        QFETCH(QList<int>, wrongRows);
+        constexpr int kRows = 40000;
+        const QStringList headings = BookWorkbook::columns();
+        QByteArray data = "<row r=\"1\">";
+        for (int c = 0; c < headings.size(); ++c) {
+            const QByteArray ref = (c < 26 ? QByteArray(1, char('A' + c)) : "A" + QByteArray(1, char('A' + c - 26))) + "1";
+            data += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + headings.at(c).toUtf8() + "</t></is></c>";
+        }
+        data += "</row>";
+        for (int n = 1; n <= kRows; ++n) {
+            const QByteArray r = QByteArray::number(n + 1);
+            data += "<row r=\"" + r + "\"><c r=\"B" + r + "\" t=\"inlineStr\"><is><t>" + QByteArray::number(9789570000000LL + n)
+                    + "</t></is></c>";
+            if (wrongRows.contains(n))
+                data += "<c r=\"M" + r + "\" t=\"inlineStr\"><is><t>3本</t></is></c>";
+            data += "</row>";
+        }
+        const QString path = dir.filePath(QStringLiteral("many.xlsx"));
+        QVERIFY(XlsxFixture::writeSheetData(path, data));
+        BookWorkbook::Imported i;
+        QString error;
+        QVERIFY(!BookWorkbook::import(path, &i, &error));
+        QStringList wrong;
+        for (const int n : wrongRows)
+            wrong << QStringLiteral("第%1筆資料(第13欄):〔庫存〕必須是整數").arg(n);
+        QCOMPARE(error, BookWorkbook::wrongCellsMessage(wrong));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // Texts no spreadsheet writes, from a damaged workbook: a shared string
+    // past the table (it was stored as an empty 書名 and "成功"), a lone half
+    // of a surrogate pair (stored as U+FFFD), in shared and inline texts and
+    // in an .xls; refused naming the cell, nothing written. Two escapes that
+    // make one pair are the one character.
+    void damagedTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");         // the xlsx cell of 書名 (G2), or the xls text
+        QTest::addColumn<QString>("sharedStrings");  // the xlsx <sst> children
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        const QString at = QStringLiteral(" (工作表 Sheet1 的儲存格 G2)");
+        const QString lone = QStringLiteral("第1筆資料(第7欄):〔書名〕含有不成對的代理字元 U+%1,不是一個字 (活頁簿的文字已損毀),"
+                                            "存入後會變成「\uFFFD」:請在試算表中重新輸入這一格後再匯入")
+                             + at;
+        const auto loneOf = [&](const char *half) { return QString(lone).arg(QLatin1String(half)); };
+        QTest::newRow("shared string past the table") << "xlsx" << R"(<c r="G2" t="s"><v>5</v></c>)"
+                                                      << "<si><t>海港</t></si>"
+                                                      << "第1筆資料(第7欄):〔書名〕是共用字串第 5 項,活頁簿的共用字串表只有 1 項 "
+                                                         "(活頁簿已損毀):請在試算表中重新輸入這一格,存檔後再匯入" + at
+                                                      << "";
+        QTest::newRow("shared string below the table") << "xlsx" << R"(<c r="G2" t="s"><v>-1</v></c>)"
+                                                       << "<si><t>海港</t></si>"
+                                                       << "第1筆資料(第7欄):〔書名〕是共用字串第 -1 項,活頁簿的共用字串表只有 1 項 "
+                                                          "(活頁簿已損毀):請在試算表中重新輸入這一格,存檔後再匯入" + at
+                                                       << "";
+        QTest::newRow("lone high half, shared") << "xlsx" << R"(<c r="G2" t="s"><v>0</v></c>)"
+                                                << "<si><t>海_xD800_港</t></si>" << loneOf("D800") << "";
+        QTest::newRow("lone low half, inline") << "xlsx" << R"(<c r="G2" t="inlineStr"><is><t>海_xDC00_港</t></is></c>)"
+                                               << "" << loneOf("DC00") << "";
+        QTest::newRow("lone half in a run") << "xlsx" << R"(<c r="G2" t="s"><v>0</v></c>)"
+                                            << "<si><r><t>海</t></r><r><t>_xD83D_</t></r><r><t>港</t></r></si>"
+                                            << loneOf("D83D") << "";
+        QTest::newRow("a pair of escapes") << "xlsx" << R"(<c r="G2" t="s"><v>0</v></c>)"
+                                           << "<si><t>海_xD83D__xDE00_港</t></si>" << ""
+                                           << QStringLiteral("海") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("港");
+        QTest::newRow("lone high half, xls") << "xls" << QStringLiteral("海") + QChar(0xD800) + QStringLiteral("港") << ""
+                                             << loneOf("D800") << "";
+        QTest::newRow("a pair, xls") << "xls" << QStringLiteral("海") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("港")
+                                     << "" << ""
+                                     << QStringLiteral("海") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("港");
+    }
+    void damagedTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, sharedStrings);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        const QVariantList row = book(QStringLiteral("9789570000041"), QString(), 180);
+        const QStringList headings = BookWorkbook::columns();
+        QString path;
+        if (kind == QStringLiteral("xls")) {
+            QByteArray cells;
+            for (int c = 0; c < headings.size(); ++c)
+                cells += XlsFixture::label(0, c, headings.at(c));
+            for (int c = 0; c < row.size(); ++c) {
+                if (c == 6)
+                    cells += XlsFixture::label(1, c, title);
+                else if (row.at(c).typeId() == QMetaType::QString)
+                    cells += XlsFixture::label(1, c, row.at(c).toString());
+                else if (!row.at(c).isNull())
+                    cells += XlsFixture::rk(1, c, qint32(row.at(c).toInt()));
+            }
+            path = dir.filePath(QStringLiteral("damaged.xls"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray file = XlsFixture::compound(XlsFixture::workbook(cells));
+            QCOMPARE(f.write(file), file.size());
+        } else {
+            const auto column = [](int c) {
+                return c < 26 ? QString(QChar(u'A' + c)) : QStringLiteral("A") + QChar(u'A' + c - 26);
+            };
+            const auto inlineText = [](const QString &ref, const QString &t) {
+                return QStringLiteral(R"(<c r="%1" t="inlineStr"><is><t>%2</t></is></c>)").arg(ref, t.toHtmlEscaped());
+            };
+            QString data = QStringLiteral(R"(<row r="1">)");
+            for (int c = 0; c < headings.size(); ++c)
+                data += inlineText(column(c) + QLatin1Char('1'), headings.at(c));
+            data += QStringLiteral(R"(</row><row r="2">)");
+            for (int c = 0; c < row.size(); ++c) {
+                const QString ref = column(c) + QLatin1Char('2');
+                if (c == 6)
+                    data += title;
+                else if (row.at(c).typeId() == QMetaType::QString)
+                    data += inlineText(ref, row.at(c).toString());
+                else if (!row.at(c).isNull())
+                    data += QStringLiteral(R"(<c r="%1"><v>%2</v></c>)").arg(ref, row.at(c).toString());
+            }
+            data += QStringLiteral("</row>");
+            path = dir.filePath(QStringLiteral("damaged.xlsx"));
+            QVERIFY(XlsxFixture::writeSheetData(path, data.toUtf8(), sharedStrings.toUtf8()));
+        }
+        importsOrRefuses(path, refusal, QStringLiteral("書名"), stored);
     }
 
     // A date-time cell is its day; an empty cell leaves the box empty.

@@ -124,15 +124,30 @@ private slots:
                                               << "2024-03-05";
         QTest::newRow("cell: a number for a day") << "date" << QVariant(45356.0)
                                                   << "〔建檔日期〕必須是有效的日期 (yyyy/MM/dd)" << "";
-        // A truth value is no number nor day (TRUE was stored as 1); a text
-        // column (a yes/no flag) reads it as 1 or 0.
+        // A truth value is no number nor day (TRUE was stored as 1), nor a
+        // text (a title TRUE was stored as "1").
         QTest::newRow("cell: TRUE for a price") << "amount" << QVariant(true) << "〔金額〕必須是數字" << "";
         QTest::newRow("cell: FALSE for a count") << "count" << QVariant(false) << "〔庫存〕必須是整數" << "";
         QTest::newRow("cell: TRUE for a day") << "date" << QVariant(true) << "〔建檔日期〕必須是有效的日期 (yyyy/MM/dd)" << "";
-        QTest::newRow("cell: TRUE for a text") << "text" << QVariant(true) << "" << "1";
+        QTest::newRow("cell: TRUE for a text") << "text" << QVariant(true)
+                                               << "〔書名〕是真假值 TRUE,不是文字:請在試算表中改為文字後再匯入" << "";
+        QTest::newRow("cell: FALSE for a text") << "text" << QVariant(false)
+                                                << "〔書名〕是真假值 FALSE,不是文字:請在試算表中改為文字後再匯入" << "";
+        // A text of a number past 15 digits would hold digits the sheet never
+        // showed (it shows 1.23456789012346E+16).
+        const QString digits17 = QStringLiteral("〔書名〕是 17 位數的數字,試算表只顯示它的前 15 位數:請在試算表中把這一欄設為文字格式,"
+                                                "重新輸入後再匯入");
+        QTest::newRow("cell: 17 digits for a text") << "text" << QVariant(12345678901234600.0) << digits17 << "";
+        QTest::newRow("cell: 16 digits for a text") << "text" << QVariant(1e15)
+                                                    << QString(digits17).replace(QStringLiteral("17 位"), QStringLiteral("16 位"))
+                                                    << "";
         QTest::newRow("cell: a fault of the file") << "text"
                                                    << QVariant::fromValue(FieldReader::CellFault{QStringLiteral("無法讀取")})
                                                    << "〔書名〕無法讀取" << "";
+        QTest::newRow("cell: a fault of the file, placed")
+            << "text"
+            << QVariant::fromValue(FieldReader::CellFault{QStringLiteral("無法讀取"), QStringLiteral("工作表 Sheet1 的儲存格 G2")})
+            << "〔書名〕無法讀取 (工作表 Sheet1 的儲存格 G2)" << "";
     }
     void hostileValues()
     {

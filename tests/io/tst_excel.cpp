@@ -331,6 +331,49 @@ private slots:
         QVERIFY(sheets.isEmpty());
     }
 
+    // The shared strings and the sheet are read from their parts a piece
+    // (1 MB) at a time: texts, escapes and cells that lie across two pieces
+    // come whole, in parts of several MB, shared and inline alike.
+    void partsReadInPieces_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared strings") << true;
+        QTest::newRow("inline strings") << false;
+    }
+    void partsReadInPieces()
+    {
+        QFETCH(bool, shared);
+        constexpr int kRows = 80000;
+        QByteArray data, strings;
+        for (int r = 0; r < kRows; ++r) {
+            const QByteArray text = "書" + QByteArray::number(r) + "_x0041_&amp;_x005F_x0042_尾";
+            if (shared) {
+                strings += "<si><t>" + text + "</t></si>";
+                data += "<row><c t=\"s\"><v>" + QByteArray::number(r) + "</v></c><c><v>" + QByteArray::number(r)
+                        + "</v></c></row>";
+            } else {
+                data += "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c><c><v>" + QByteArray::number(r)
+                        + "</v></c></row>";
+            }
+        }
+        const QString path = dir.filePath(QStringLiteral("pieces.xlsx"));
+        QVERIFY(XlsxFixture::writeSheetData(path, data, strings));
+        QVERIFY(QFileInfo(path).size() > 3 * 1024 * 1024);
+        QList<ExcelMod::Sheet> sheets;
+        QString why;
+        QVERIFY2(ExcelMod::readSheets(path, {}, &sheets, &why), qPrintable(why));
+        QCOMPARE(sheets.size(), 1);
+        const ExcelMod::Sheet &sheet = sheets.first();
+        QCOMPARE(sheet.rows.size(), kRows);
+        int wrong = 0;
+        for (int r = 0; r < kRows; ++r) {
+            const QVariantList &cells = sheet.rows.value(r);
+            if (cells.value(0).toString() != QStringLiteral("書%1A&_x0042_尾").arg(r) || cells.value(1).toLongLong() != r)
+                ++wrong;
+        }
+        QCOMPARE(wrong, 0);
+    }
+
     // The far corner the reader takes is read, with nothing between filled in;
     // cells without a value may lie anywhere.
     void largestSheetTaken()
@@ -431,7 +474,8 @@ private slots:
         QTest::addColumn<qint64>("number");    // as a number column takes it (-1: not asked)
         const QString unknown = QStringLiteral("〔值〕是以「0.00E+00」格式顯示的數字,無法確定它顯示的文字:"
                                                "請在試算表中把這一欄設為文字格式,重新輸入後再匯入");
-        const QString leap = QStringLiteral("〔值〕是試算表的 1900/02/29,這一天並不存在:請改為正確的日期後再匯入");
+        const QString leap = QStringLiteral("〔值〕是試算表的 1900/02/29,這一天並不存在:請改為正確的日期後再匯入 "
+                                            "(工作表 Sheet1 的儲存格 B16)");
         for (const char *kind : {"xls", "xlsx"}) {
             const QString file = QFINDTESTDATA(QStringLiteral("fixtures/texts.") + QLatin1String(kind));
             const auto row = [&](const char *name, const QString &text, const QString &refusal, qint64 number) {
@@ -454,6 +498,31 @@ private slots:
             row("serial 59", QStringLiteral("1900-02-28"), {}, -1);
             row("serial 60", {}, leap, -1);
             row("serial 61", QStringLiteral("1900-03-01"), {}, -1);
+        }
+        // What LibreOffice shows of cells whose stored value says otherwise
+        // (fixtures/shown.*): #N/A was read as the text "#N/A", TRUE as "1", 17
+        // digits as digits no one saw (and otherwise in the .xls and the
+        // .xlsx), 1.005 under "0.00" as "1.00", 23:59:59.999 as 00:00:00.
+        const QString error = QStringLiteral("〔值〕是公式的錯誤值 %1,不是資料:請在試算表中改正這一格 (或改為它該有的值) 後再匯入 "
+                                             "(工作表 Sheet1 的儲存格 %2)");
+        const QString digits = QStringLiteral("〔值〕是 17 位數的數字,試算表只顯示它的前 15 位數:請在試算表中把這一欄設為文字格式,"
+                                              "重新輸入後再匯入");
+        for (const char *kind : {"xls", "xlsx"}) {
+            const QString file = QFINDTESTDATA(QStringLiteral("fixtures/shown.") + QLatin1String(kind));
+            const bool xls = QLatin1String(kind) == QLatin1String("xls");
+            const auto row = [&](const char *name, const QString &text, const QString &refusal, qint64 number) {
+                QTest::addRow("%s %s", name, kind) << file << QString::fromUtf8(name) << text << refusal << number;
+            };
+            row("#N/A", {}, error.arg(QStringLiteral("#N/A"), QStringLiteral("B2")), -1);
+            row("#DIV/0!", {}, error.arg(QStringLiteral("#DIV/0!"), QStringLiteral("B3")), -1);
+            row("TRUE", {}, QStringLiteral("〔值〕是真假值 TRUE,不是文字:請在試算表中改為文字後再匯入"), -1);
+            // The .xls holds the 17 digits, the .xlsx the 15 shown and zeros.
+            row("17 digits", {}, xls ? digits + QStringLiteral(" (工作表 Sheet1 的儲存格 B5)") : digits, -1);
+            row("15 digits", QStringLiteral("123456789012345"), {}, -1);
+            row("1.005", QStringLiteral("1.01"), {}, -1);
+            row("2.675", QStringLiteral("2.68"), {}, -1);
+            row("23:59:59.999", QStringLiteral("23:59:59"), {}, -1);
+            row("12:00:00", QStringLiteral("12:00:00"), {}, -1);
         }
     }
     void shownAsTheSpreadsheetShows()
@@ -495,6 +564,14 @@ private slots:
         QTest::newRow("grouping") << "#,##0" << 1234567.0 << "1,234,567";
         QTest::newRow("no integer digit") << "#.##" << 0.5 << ".5";
         QTest::newRow("half away from zero") << "0.00" << 0.125 << "0.13";
+        // Rounded from the 15 digits a sheet shows, not the binary value
+        // (1.005 is 1.00499999999999989 and showed "1.00").
+        QTest::newRow("1.005 at two places") << "0.00" << 1.005 << "1.01";
+        QTest::newRow("2.675 at two places") << "0.00" << 2.675 << "2.68";
+        QTest::newRow("-1.005 at two places") << "0.00" << -1.005 << "-1.01";
+        QTest::newRow("1.05% at one place") << "0.0%" << 0.0105 << "1.1%";
+        QTest::newRow("a tiny number") << "0.00" << 1e-20 << "0.00";
+        QTest::newRow("a large whole number") << "0" << 123456789012345.0 << "123456789012345";
         QTest::newRow("space for a trailing zero") << "0.0?" << 1.5 << "1.5 ";
         QTest::newRow("literal among the digits") << "000-000" << 12345.0 << "012-345";
         QTest::newRow("more digits than places") << "00" << 12345.0 << "12345";

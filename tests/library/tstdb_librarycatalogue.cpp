@@ -460,7 +460,7 @@ private slots:
                                                                           {6, QStringLiteral("9789570000088")}})}));
         }
         QVERIFY(!path.isEmpty());
-        BarcodeImport::Input in{path, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("1")};
+        BarcodeImport::Input in{path, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("B")};
         QCOMPARE(BarcodeImport::check(in), QString());
         BarcodeImport::Counts c;
         QString error;
@@ -515,7 +515,7 @@ private slots:
         QVERIFY(!file.isEmpty());
         library({record(QStringLiteral("0012345678905"), QStringLiteral("甲"), QDate()),
                  record(QStringLiteral("9789570000001"), QStringLiteral("乙"), QDate())});
-        BarcodeImport::Input in{file, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("0")};
+        BarcodeImport::Input in{file, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("A")};
         BarcodeImport::Counts c;
         QString error;
         QVERIFY2(BarcodeImport::run(in, &c, &error), qPrintable(error));
@@ -540,13 +540,13 @@ private slots:
                                                                       {1.5},
                                                                       {QVariant()},
                                                                       {99999999999999.0}})}));
-        BarcodeImport::Input in{path, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("0")};
+        BarcodeImport::Input in{path, QStringLiteral("條碼"), QStringLiteral("自訂類"), QStringLiteral("1")};
         BarcodeImport::Counts c;
         QString error;
         QVERIFY(!BarcodeImport::run(in, &c, &error));
         QVERIFY2(error.startsWith(QStringLiteral("下列 2 個儲存格的內容不正確,沒有匯入任何資料:")), qPrintable(error));
-        QVERIFY2(error.contains(QStringLiteral("第3筆資料(第0欄):〔條碼〕必須是整數")), qPrintable(error));
-        QVERIFY2(error.contains(QStringLiteral("第5筆資料(第0欄):〔條碼〕必須介於 0 至 9999999999999")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("第3筆資料(第1欄):〔條碼〕必須是整數")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("第5筆資料(第1欄):〔條碼〕必須介於 0 至 9999999999999")), qPrintable(error));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
 
         QVERIFY(XlsxFixture::write(path, {qMakePair(QStringLiteral("條碼"),
@@ -568,12 +568,54 @@ private slots:
         library({record(QStringLiteral("9789570000022"), QStringLiteral("甲"), QDate())});
         const QString path = QFINDTESTDATA("../books/fixtures/cells_concatcode.xls");
         QVERIFY(!path.isEmpty());
-        BarcodeImport::Input in{path, QStringLiteral("Sheet1"), QStringLiteral("自訂類"), QStringLiteral("1")};
+        BarcodeImport::Input in{path, QStringLiteral("Sheet1"), QStringLiteral("自訂類"), QStringLiteral("2")};
         BarcodeImport::Counts c;
         QString error;
         QVERIFY(!BarcodeImport::run(in, &c, &error));
         QCOMPARE(error, BookWorkbook::wrongCellsMessage({QStringLiteral(
-            "第1筆資料(第1欄):〔條碼〕是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,另存為 .xlsx 格式後再匯入")}));
+            "第1筆資料(第2欄):〔條碼〕是文字公式,活頁簿卻存了數字做為它的結果:請在試算表中開啟活頁簿,另存為 .xlsx 格式後再匯入 "
+            "(工作表 Sheet1 的儲存格 B2)")}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
+    }
+
+    // Cells LibreOffice saved (../books/fixtures/cells_*.xls and .xlsx) that
+    // hold no code as the sheet shows it: refused naming the cell, nothing
+    // written (#N/A was listed as 無效書碼<#N/A>). Columns named from 1 as the
+    // book import names them (a column once read "第0欄").
+    void barcodeRefusedCells_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("refusal");
+        for (const QString &kind : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
+            const bool xls = kind == QStringLiteral("xls");
+            QTest::addRow("#N/A %s", qPrintable(kind))
+                << "cells_nacode." + kind << "B"
+                << "第1筆資料(第2欄):〔條碼〕是公式的錯誤值 #N/A,不是資料:請在試算表中改正這一格 (或改為它該有的值) 後再匯入 "
+                   "(工作表 Sheet1 的儲存格 B2)";
+            QTest::addRow("TRUE %s", qPrintable(kind))
+                << "cells_truthtitle." + kind << "7" << "第1筆資料(第7欄):〔條碼〕必須是整數";
+            QTest::addRow("17 digits %s", qPrintable(kind))
+                << "cells_digitscode." + kind << "2"
+                << (xls ? QStringLiteral("第1筆資料(第2欄):〔條碼〕是 17 位數的數字,試算表只顯示它的前 15 位數:"
+                                         "請在試算表中把這一欄設為文字格式,重新輸入後再匯入 (工作表 Sheet1 的儲存格 B2)")
+                        : QStringLiteral("第1筆資料(第2欄):〔條碼〕必須介於 0 至 9999999999999"));
+        }
+    }
+    void barcodeRefusedCells()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, column);
+        QFETCH(QString, refusal);
+        const QString path = QFINDTESTDATA(QStringLiteral("../books/fixtures/") + file);
+        QVERIFY(!path.isEmpty());
+        library({record(QStringLiteral("9789570000021"), QStringLiteral("甲"), QDate())});
+        BarcodeImport::Input in{path, QStringLiteral("Sheet1"), QStringLiteral("自訂類"), column};
+        QCOMPARE(BarcodeImport::check(in), QString());
+        BarcodeImport::Counts c;
+        QString error;
+        QVERIFY(!BarcodeImport::run(in, &c, &error));
+        QCOMPARE(error, BookWorkbook::wrongCellsMessage({refusal}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")), 0);
     }
 
@@ -585,13 +627,25 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("message");
         QTest::newRow("no file") << QStringLiteral("/nonexistent.xls") << QStringLiteral("S") << QStringLiteral("c")
-                                 << QStringLiteral("0") << QStringLiteral("必須指定正確的 Excel 檔");
+                                 << QStringLiteral("1") << QStringLiteral("必須指定正確的 Excel 檔");
         QTest::newRow("no sheet") << QString() << QString() << QStringLiteral("c") << QStringLiteral("0")
                                   << QStringLiteral("必須指定Excel - 工作表名稱");
         QTest::newRow("no category") << QString() << QStringLiteral("S") << QString() << QStringLiteral("0")
                                      << QStringLiteral("必須指定本批書碼將寫入哪一個{書籍類別}");
         QTest::newRow("column no number") << QString() << QStringLiteral("S") << QStringLiteral("c")
-                                          << QStringLiteral("A") << QStringLiteral("條碼所在欄位,必須指定正確!!");
+                                          << QStringLiteral("A1") << QStringLiteral("條碼所在欄位,必須指定正確!!");
+        // Columns are named as the sheet names them: by letter, or from 1
+        // (there is no column 0, which the box once took for A).
+        QTest::newRow("column 0") << QString() << QStringLiteral("S") << QStringLiteral("c") << QStringLiteral("0")
+                                  << QStringLiteral("條碼所在欄位,必須指定正確!!");
+        QTest::newRow("column B") << QString() << QStringLiteral("S") << QStringLiteral("c") << QStringLiteral("b")
+                                  << QString();
+        QTest::newRow("column XFD, the last") << QString() << QStringLiteral("S") << QStringLiteral("c")
+                                              << QStringLiteral("XFD") << QString();
+        QTest::newRow("column XFE") << QString() << QStringLiteral("S") << QStringLiteral("c") << QStringLiteral("XFE")
+                                    << QStringLiteral("條碼所在欄位,必須指定正確!!");
+        QTest::newRow("column 16385") << QString() << QStringLiteral("S") << QStringLiteral("c")
+                                      << QStringLiteral("16385") << QStringLiteral("條碼所在欄位,必須指定正確!!");
         QTest::newRow("column below 0") << QString() << QStringLiteral("S") << QStringLiteral("c")
                                         << QStringLiteral("-1") << QStringLiteral("條碼所在欄位,必須指定正確!!");
         QTest::newRow("column a fraction") << QString() << QStringLiteral("S") << QStringLiteral("c")
@@ -600,10 +654,10 @@ private slots:
                                          << QStringLiteral("1.0") << QString();
         // The books' 類別 column's limit, in characters.
         QTest::newRow("category past its column") << QString() << QStringLiteral("S") << QString(21, QChar(0x985E))
-                                                  << QStringLiteral("0") << QStringLiteral("〔書籍類別〕最多 20 個字");
+                                                  << QStringLiteral("1") << QStringLiteral("〔書籍類別〕最多 20 個字");
         QTest::newRow("category of 20 Extension-B") << QString() << QStringLiteral("S")
                                                     << QString::fromUtf8("\xF0\xA0\x80\x8B").repeated(20)
-                                                    << QStringLiteral("0") << QString();
+                                                    << QStringLiteral("1") << QString();
     }
     void barcodeChecks()
     {

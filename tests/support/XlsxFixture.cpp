@@ -181,7 +181,7 @@ QByteArray zipOf(const QList<Part> &parts)
 }
 
 // The workbook's frame around its sheets, each already a part.
-bool writeParts(const QString &path, const QStringList &names, QList<Part> sheetParts)
+bool writeParts(const QString &path, const QStringList &names, QList<Part> sheetParts, const QList<Part> &extra = {})
 {
     QString workbook = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -207,7 +207,7 @@ bool writeParts(const QString &path, const QStringList &names, QList<Part> sheet
     rels += QStringLiteral("</Relationships>");
     parts << storedPart(QStringLiteral("xl/workbook.xml"), workbook.toUtf8())
           << storedPart(QStringLiteral("xl/_rels/workbook.xml.rels"), rels.toUtf8())
-          << storedPart(QStringLiteral("xl/styles.xml"), QByteArray(kStyles));
+          << storedPart(QStringLiteral("xl/styles.xml"), QByteArray(kStyles)) << extra;
 
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -238,6 +238,16 @@ bool writeSheetData(const QString &path, const QByteArray &sheetData)
 {
     return writeParts(path, {QStringLiteral("Sheet1")},
                       {storedPart(QString(), QByteArray(kSheetHead) + sheetData + QByteArray(kSheetTail))});
+}
+
+bool writeSheetData(const QString &path, const QByteArray &sheetData, const QByteArray &sharedStrings)
+{
+    const QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                           "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                           + sharedStrings + "</sst>";
+    return writeParts(path, {QStringLiteral("Sheet1")},
+                      {storedPart(QString(), QByteArray(kSheetHead) + sheetData + QByteArray(kSheetTail))},
+                      {storedPart(QStringLiteral("xl/sharedStrings.xml"), sst)});
 }
 
 bool writeDeflatedSheetData(const QString &path, const QByteArray &head, const QByteArray &filler, qint64 count,

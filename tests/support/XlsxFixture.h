@@ -26,6 +26,8 @@ inline bool write(const QString &path, const Rows &sheet1)
 // A workbook whose Sheet1 holds the <sheetData> children given, as they
 // stand (cells anywhere, references of any length).
 bool writeSheetData(const QString &path, const QByteArray &sheetData);
+// The same with a shared-string table: the <sst> children given (<si>...).
+bool writeSheetData(const QString &path, const QByteArray &sheetData, const QByteArray &sharedStrings);
 // The same deflated, its <sheetData> being head and then filler count times:
 // a few hundred KB that unpack to hundreds of MB. statedSize, when not -1, is
 // the unpacked size the container claims instead of the true one; sheets is
