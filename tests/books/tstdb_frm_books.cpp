@@ -229,14 +229,15 @@ private slots:
     }
 
     // Each line of a limited column holds as many whole characters as the
-    // column takes: a 國際書碼 pasted across its 40 keeps 40 whole ones and
-    // is stored so. A title stored longer than its column takes (an earlier
-    // build's) is shown whole and refused by name at a save, not cut.
+    // column takes. A 國際書碼 is never cut to fit (a cut code is another
+    // book's): one pasted across its 40 is kept whole and refused by name at
+    // the save, and 40 whole characters are stored so. A title stored longer
+    // than its column takes (an earlier build's) is shown whole and refused
+    // by name at a save, not cut.
     void eachBoxHoldsItsColumnsWidth_data()
     {
         QTest::addColumn<int>("box");
         QTest::addColumn<int>("most");
-        QTest::newRow("國際書碼") << 1 << 40;
         QTest::newRow("書籍類別") << 2 << 20;
         QTest::newRow("店內書碼") << 4 << 13;
         QTest::newRow("中文書名") << 5 << 255;
@@ -274,9 +275,14 @@ private slots:
         line->setFocus();
         QGuiApplication::clipboard()->setText(code + QStringLiteral("0"));
         line->paste();
-        QCOMPARE(line->text(), code);
+        QCOMPARE(line->text(), code + QStringLiteral("0"));
         w->setText(2, QStringLiteral("漫畫"));
         w->setText(5, QStringLiteral("海賊"));
+        Msg::history().clear();
+        emit w->CMDBut[4]->Click();
+        QVERIFY2(lastMessage().contains(QStringLiteral("〔國際書碼〕最多 40 個字")), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")).toLongLong(), qint64(0));
+        line->setText(code);
         emit w->CMDBut[4]->Click();
         QCOMPARE(value(QStringLiteral("SELECT 國際書碼 FROM 店內書籍")).toString(), code);
 
