@@ -136,8 +136,8 @@ bool Frm_books::showLookup(int source, const QString &code, QCheckBox *continuou
     o.recordDate = Optbk[1]->isChecked();
     o.stockIn = Chktoinbks->isChecked();
     const auto kind = source == LocalSource ? LibraryLookup::Source::Local : LibraryLookup::Source::Server;
-    if (const QString wide = BookCode::widthRefusal(QStringLiteral("書碼"), code); !wide.isEmpty()) {
-        Msg::show(wide + QLatin1Char('\n') + code.trimmed(), Msg::Warning);
+    if (const QString wide = BookCode::tooWideMessage(QStringLiteral("書碼"), code); !wide.isEmpty()) {
+        Msg::show(wide, Msg::Warning);
         return false;
     }
     const BookBoxes cleared = boxes();

@@ -14,13 +14,20 @@ namespace BookCode {
 // counter's boxes hold them too.
 inline constexpr int kWidth = 40;
 
-// "〔caption〕最多 40 個字" when the code (blanks around it aside) is wider
-// than a book code; empty otherwise.
+// Whether the code (blanks around it aside) is wider than any book code.
+inline bool tooWide(const QString &code) { return FieldReader::characters(code.trimmed()) > kWidth; }
+
+// "〔caption〕最多 40 個字" when the code is too wide; empty otherwise.
 inline QString widthRefusal(const QString &caption, const QString &code)
 {
-    if (FieldReader::characters(code.trimmed()) <= kWidth)
-        return {};
-    return FieldReader::read(FieldReader::text(caption, kWidth), code.trimmed()).refusal;
+    return tooWide(code) ? FieldReader::read(FieldReader::text(caption, kWidth), code.trimmed()).refusal : QString();
+}
+
+// What a box shows for a code too wide: the refusal and, below it, the whole
+// code as it came; empty when the code fits.
+inline QString tooWideMessage(const QString &caption, const QString &code)
+{
+    return tooWide(code) ? widthRefusal(caption, code) + QLatin1Char('\n') + code.trimmed() : QString();
 }
 
 }  // namespace BookCode

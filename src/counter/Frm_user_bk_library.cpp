@@ -289,8 +289,8 @@ void Frm_user_bk::Text2_KeyDown(int KeyCode)
         return;
     const QString code = BookLibrary::cleanCode(Text2->text());
     Text2->setText(code);
-    if (const QString wide = BookCode::widthRefusal(QStringLiteral("國際書碼"), code); !wide.isEmpty()) {
-        Msg::show(wide + QLatin1Char('\n') + code.trimmed(), Msg::Warning);
+    if (const QString wide = BookCode::tooWideMessage(QStringLiteral("國際書碼"), code); !wide.isEmpty()) {
+        Msg::show(wide, Msg::Warning);
         return;
     }
     const BookLibrary::Records r = BookLibrary::byCode(BookLibrary::stationLogin(), code);

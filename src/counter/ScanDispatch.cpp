@@ -15,7 +15,7 @@ QString cardTooLongMessage(const QString &card)
 
 QString codeTooLongMessage(const QString &code)
 {
-    return BookCode::widthRefusal(QStringLiteral("F11 書碼"), code) + QStringLiteral(",無法刷入:\n") + code.trimmed();
+    return BookCode::tooWideMessage(QStringLiteral("F11 書碼"), code);
 }
 
 Route routeOf(int scanMode)
@@ -37,7 +37,7 @@ Decision decide(int scanMode, const QString &card, const QString &code, bool pic
     }
     if (code.isEmpty() || pickedWaiting)
         return d;
-    if (!BookCode::widthRefusal(QString(), code).isEmpty()) {
+    if (BookCode::tooWide(code)) {
         d.route = Route::CodeTooLong;
         return d;
     }
