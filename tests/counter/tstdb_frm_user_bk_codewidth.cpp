@@ -127,9 +127,7 @@ private slots:
         CounterDesk::shelfBook(kWide);
         w->CMDBut_Click(0);
         QCOMPARE(w->State.ScanMode, 1);
-        w->Txt[1]->setText(QStringLiteral("V1"));
-        w->Txt_KeyDown(1, 13, 0);
-        QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+        QVERIFY(CounterDesk::signIn(w, QStringLiteral("V1")));
         Msg::history().clear();
 
         enter(typist, code);
@@ -150,10 +148,7 @@ private slots:
         QFETCH(QString, refusal);
         for (const QString &book : {kShort, kWide}) {
             exec(QStringLiteral("INSERT INTO 店內書籍 (國際書碼, 書名, 庫存) VALUES (?, ?, 0)"), {book, book.left(13)});
-            exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, "
-                                "逾期金, 動作) VALUES (?, '已租', 'V1', '零租', ?, ?, 1, ?, ?, 0, '外租')"),
-                 {Clock::dateText(kToday.addDays(-2)), book, book.left(13), Clock::dateText(kToday.addDays(1)),
-                  Clock::dateText(kToday.addDays(1))});
+            CounterDesk::rentedOut(QStringLiteral("V1"), book, kToday.addDays(-2), kToday.addDays(1));
         }
         w->CMDBut_Click(6);
         QCOMPARE(w->State.ScanMode, 2);

@@ -105,16 +105,11 @@ private slots:
         QFETCH(QString, named);
         if (returning) {
             exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 0"));
-            exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, 逾期金, 動作) "
-                                "VALUES (?, '已租', 'V1', '零租', ?, ?, 1, ?, ?, 0, '外租')"),
-                 {Clock::dateText(kNow.date().addDays(-1)), kBook, kBook, Clock::dateText(kNow.date().addDays(2)),
-                  Clock::dateText(kNow.date().addDays(2))});
+            CounterDesk::rentedOut(QStringLiteral("V1"), kBook, kNow.date().addDays(-1), kNow.date().addDays(2));
             w->CMDBut_Click(6);
             QCOMPARE(w->State.ScanMode, 2);
         } else {
-            w->Txt[1]->setText(QStringLiteral("V1"));
-            w->Txt_KeyDown(1, 13, 0);
-            QCOMPARE(w->signedInCard(), QStringLiteral("V1"));
+            QVERIFY(CounterDesk::signIn(w, QStringLiteral("V1")));
         }
         QVERIFY(XScreen::activate(w));
         w->TxtBar->setFocus();
