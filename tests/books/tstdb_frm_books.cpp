@@ -8,6 +8,7 @@
 #include "books/Frm_books.h"
 #include "books/Frm_toolse.h"
 #include "controls/GlossButton.h"
+#include "core/BookCode.h"
 #include "ui/CounterScanBox.h"
 #include "core/Clock.h"
 #include "ui/FlexGrid.h"
@@ -701,6 +702,36 @@ private slots:
         w->Txtsck_KeyDown(0, 13);
         QCOMPARE(lastMessage(), QStringLiteral("庫存量必須是 1 或 0"));
         QCOMPARE(w->sckText(0), QStringLiteral("978"));
+    }
+
+    // The library frames' 書碼 boxes take a scan whole: a code as wide as a
+    // book code is looked up as it is (this shop's library copy lacks it,
+    // and says so naming it whole), one wider is refused naming the box;
+    // neither is cut, and no book is added.
+    void aLibraryCodeIsTakenWhole_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("wider");
+        const QString wide = QStringLiteral("9789570000701") + QString(BookCode::kWidth - 13, QLatin1Char('5'));
+        QTest::newRow("as wide as a book code") << wide << false;
+        QTest::newRow("one character wider") << wide + QLatin1Char('3') << true;
+    }
+    void aLibraryCodeIsTakenWhole()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, wider);
+        openEditor();
+        w->show();
+        QTest::keyClicks(w->GMTxt, code);
+        QCOMPARE(w->GMTxt->text(), code);
+        Msg::history().clear();
+        QTest::keyClick(w->GMTxt, Qt::Key_Return);
+        QVERIFY2(!Msg::history().isEmpty(), "no word");
+        if (wider)
+            QCOMPARE(lastMessage(), BookCode::tooWideMessage(QStringLiteral("書碼"), code));
+        else
+            QVERIFY2(lastMessage().contains(code), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")).toLongLong(), qint64(0));
     }
 
     void handOverToTheCounter()
