@@ -1,5 +1,6 @@
 // The book catalogue, its stock-in and return records, reservations,
 // condition events, pre-orders and the word lists.
+#include "core/BookCode.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
 
@@ -10,7 +11,7 @@ TableDef stockRecord(const QString &name)
 {
     TableDef t{name};
     t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("書商代碼"))
-        .text(QStringLiteral("國際書碼")).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
+        .text(QStringLiteral("國際書碼"), BookCode::kWidth).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
         .money(QStringLiteral("集數"), 0).money(QStringLiteral("定價"), 0).integer(QStringLiteral("數量"), 0)
         .integer(QStringLiteral("折數"), 100).integer(QStringLiteral("單價"), 0).integer(QStringLiteral("合計"), 0)
         .text(QStringLiteral("備註"));
@@ -68,7 +69,7 @@ const SchemaRegistration bookTablesRegistration([] {
     // best-sellers' report) hold every book on both backends; every copy of
     // the code (the rental lines, the cart, the logs) takes as many.
     TableDef books{QStringLiteral("店內書籍")};
-    books.date(QStringLiteral("建檔日期")).text(QStringLiteral("國際書碼"), 40)
+    books.date(QStringLiteral("建檔日期")).text(QStringLiteral("國際書碼"), BookCode::kWidth)
         .text(QStringLiteral("類別"), 20).text(QStringLiteral("櫃位")).text(QStringLiteral("店內書碼"), 13)
         .text(QStringLiteral("書名"), 255).text(QStringLiteral("系列"), 100).text(QStringLiteral("作者"), 100)
         .text(QStringLiteral("出版社"), 50).text(QStringLiteral("系列代碼")).text(QStringLiteral("異動"))
@@ -114,7 +115,7 @@ const SchemaRegistration bookTablesRegistration([] {
 
     TableDef booking{QStringLiteral("書籍預約")};
     booking.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"))
-        .text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
+        .text(QStringLiteral("國際書碼"), BookCode::kWidth).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
         .money(QStringLiteral("集數")).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
         .integer(QStringLiteral("數量"), 0).integer(QStringLiteral("次數"), 0)
         .dateTime(QStringLiteral("預約日期")).date(QStringLiteral("預約期限")).date(QStringLiteral("借書日期"));

@@ -1,13 +1,14 @@
 // What the book condition window and the catalogue checks add to tables of
 // other subsystems: the count of a condition record, the condition records of
 // a book and of a day, and a category's rental lines of a period.
+#include "core/BookCode.h"
 #include "db/Schema.h"
 
 namespace {
 
 const SchemaRegistration conditionTablesRegistration([] {
     TableDef events{QStringLiteral("書況記錄")};
-    events.text(QStringLiteral("國際書碼"), 40).date(QStringLiteral("日期")).integer(QStringLiteral("數量"), 1);
+    events.text(QStringLiteral("國際書碼"), BookCode::kWidth).date(QStringLiteral("日期")).integer(QStringLiteral("數量"), 1);
     events.index({QStringLiteral("國際書碼")}).index({QStringLiteral("日期")});
     Schema::add(events);
 
@@ -20,7 +21,7 @@ const SchemaRegistration conditionTablesRegistration([] {
     }
 
     TableDef sales{QStringLiteral("商品銷售")};
-    sales.text(QStringLiteral("國際書碼"), 40).date(QStringLiteral("日期"));
+    sales.text(QStringLiteral("國際書碼"), BookCode::kWidth).date(QStringLiteral("日期"));
     sales.index({QStringLiteral("國際書碼"), QStringLiteral("日期")});
     Schema::add(sales);
 });

@@ -124,9 +124,10 @@ void Frm_books::build()
     for (int i : {10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23})
         static_cast<QLineEdit *>(Txt[size_t(i)])->setAlignment(Qt::AlignRight);
     // Each line holds as many whole characters as its column takes
-    // (國際書碼 40, 類別 20, 店內書碼 13, 書名 255, 單位 10 ...).
+    // (類別 20, 店內書碼 13, 書名 255, 單位 10 ...); the 國際書碼 box takes a
+    // scan whole, and the save refuses a code wider than a book code by name.
     for (int i = 0; i < 26; ++i)
-        if (auto *line = qobject_cast<QLineEdit *>(Txt[size_t(i)]))
+        if (auto *line = qobject_cast<QLineEdit *>(Txt[size_t(i)]); line && i != 1)
             TextBoxGuard::limitToColumn(line, QStringLiteral("店內書籍"), BookColumns::forBox()[size_t(i)]);
     static_cast<QLineEdit *>(Txt[18])->setMaxLength(3);
     static_cast<QLineEdit *>(Txt[25])->setReadOnly(true);

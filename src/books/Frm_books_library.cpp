@@ -6,6 +6,7 @@
 
 #include "books/Frm_books.h"
 
+#include "core/BookCode.h"
 #include "core/Msg.h"
 #include "library/Frm_bk_Repeat.h"
 #include "library/LibraryLookup.h"
@@ -39,8 +40,7 @@ QWidget *Frm_books::buildLibraryFrames()
         auto *g = new QGridLayout(box);
         g->setContentsMargins(4, 2, 4, 2);
         g->setVerticalSpacing(0);
-        code = new QLineEdit(box);
-        code->setMaxLength(20);
+        code = new QLineEdit(box);  // a scan taken whole: a wider code is refused, never cut
         continuous = new QCheckBox(QStringLiteral("連續對應,自動儲存至[店內書庫]"), box);
         repeat = new QCheckBox(QStringLiteral("當書碼重複,啟動音效警告"), box);
         g->addWidget(new QLabel(QStringLiteral("書碼"), box), 0, 0);
@@ -136,6 +136,10 @@ bool Frm_books::showLookup(int source, const QString &code, QCheckBox *continuou
     o.recordDate = Optbk[1]->isChecked();
     o.stockIn = Chktoinbks->isChecked();
     const auto kind = source == LocalSource ? LibraryLookup::Source::Local : LibraryLookup::Source::Server;
+    if (const QString wide = BookCode::tooWideMessage(QStringLiteral("書碼"), code); !wide.isEmpty()) {
+        Msg::show(wide, Msg::Warning);
+        return false;
+    }
     const BookBoxes cleared = boxes();
 
     LibraryLookup::Result r;

@@ -1,5 +1,6 @@
 // Reading tokens and history of timed in-shop reading, the booth table and
 // the booth bills.
+#include "core/BookCode.h"
 #include "db/Schema.h"
 #include "db/ShopDb.h"
 
@@ -51,7 +52,7 @@ const SchemaRegistration boothTablesRegistration([] {
     // on lines stored before lines carried it), so a bill takes only its own
     // group's lines.
     TableDef order{QStringLiteral("點餐暫存")};
-    order.integer(QStringLiteral("序號")).text(QStringLiteral("條碼"), 40).text(QStringLiteral("品名"))
+    order.integer(QStringLiteral("序號")).text(QStringLiteral("條碼"), BookCode::kWidth).text(QStringLiteral("品名"))
         .integer(QStringLiteral("數量"), 0).money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0)
         .text(QStringLiteral("開始"));
     order.index({QStringLiteral("序號")});
@@ -82,7 +83,7 @@ const SchemaRegistration boothTablesRegistration([] {
 
     TableDef food{QStringLiteral("點餐記錄")};
     food.integer(QStringLiteral("序號")).date(QStringLiteral("日期")).integer(QStringLiteral("編號"))
-        .text(QStringLiteral("條碼"), 40).text(QStringLiteral("品名")).integer(QStringLiteral("數量"), 0)
+        .text(QStringLiteral("條碼"), BookCode::kWidth).text(QStringLiteral("品名")).integer(QStringLiteral("數量"), 0)
         .money(QStringLiteral("單價")).integer(QStringLiteral("金額"), 0).text(QStringLiteral("開始"));
     food.index({QStringLiteral("序號"), QStringLiteral("日期"), QStringLiteral("編號")}).index({QStringLiteral("日期")});
     Schema::add(food);

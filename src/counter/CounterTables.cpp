@@ -1,5 +1,6 @@
 // The rental tables, the per-station cart and return staging tables, and the
 // counter's day records.
+#include "core/BookCode.h"
 #include "db/Schema.h"
 #include "members/MemberRecords.h"
 
@@ -20,7 +21,7 @@ TableDef rentalLines(const QString &name)
     TableDef t{name};
     t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("租況"), 10)
         .money(QStringLiteral("扣金"), 0).text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別"), 20)
-        .text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
+        .text(QStringLiteral("國際書碼"), BookCode::kWidth).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
         .money(QStringLiteral("集數")).integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別"), 20)
         .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作"), 10).money(QStringLiteral("租金"), 0)
         .money(QStringLiteral("逾期金"), 0).money(QStringLiteral("損毀金"), 0).date(QStringLiteral("限還日期"))
@@ -73,7 +74,7 @@ const SchemaRegistration counterTablesRegistration([] {
     Schema::add(rentalLines(QStringLiteral("外租內閱歷史")));
 
     TableDef cart{QStringLiteral("外租內閱暫存")};
-    cart.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 40)
+    cart.text(QStringLiteral("卡號"), 20).text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), BookCode::kWidth)
         .text(QStringLiteral("店內書碼")).text(QStringLiteral("書名")).money(QStringLiteral("集數"))
         .integer(QStringLiteral("數量"), 1).text(QStringLiteral("書籍類別")).text(QStringLiteral("排放櫃位"))
         .text(QStringLiteral("動作")).money(QStringLiteral("租金"), 0).money(QStringLiteral("逾期金"), 0)
@@ -98,12 +99,12 @@ const SchemaRegistration counterTablesRegistration([] {
     Schema::addPerStation(signedIn);
 
     TableDef cumulative{QStringLiteral("累加暫存")};
-    cumulative.text(QStringLiteral("國際書碼"), 40).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
+    cumulative.text(QStringLiteral("國際書碼"), BookCode::kWidth).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
         .integer(QStringLiteral("續租"), 0).integer(QStringLiteral("停租"), 0).integer(QStringLiteral("次數"), 0);
     Schema::addPerStation(cumulative);
 
     TableDef staging{QStringLiteral("刷書預表")};
-    staging.text(QStringLiteral("租況")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 40)
+    staging.text(QStringLiteral("租況")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), BookCode::kWidth)
         .text(QStringLiteral("會員類別")).text(QStringLiteral("書籍類別")).text(QStringLiteral("書名"))
         .money(QStringLiteral("集數")).date(QStringLiteral("限還日期")).date(QStringLiteral("限還書箱"))
         .text(QStringLiteral("排放櫃位")).text(QStringLiteral("動作")).money(QStringLiteral("扣金"), 0)
@@ -128,7 +129,7 @@ const SchemaRegistration counterTablesRegistration([] {
     Schema::add(books);
 
     TableDef held{QStringLiteral("租書保留")};
-    held.date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 40);
+    held.date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), BookCode::kWidth);
     held.index({QStringLiteral("卡號")});
     Schema::add(held);
 
@@ -143,7 +144,7 @@ const SchemaRegistration counterTablesRegistration([] {
     // from before the column read 0, paid at the time.
     TableDef renewals{QStringLiteral("續租記錄")};
     renewals.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("類別")).text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("書名"))
+        .text(QStringLiteral("類別")).text(QStringLiteral("國際書碼"), BookCode::kWidth).text(QStringLiteral("書名"))
         .date(QStringLiteral("限還日期")).date(QStringLiteral("續租日期")).money(QStringLiteral("點數"), 0)
         .money(QStringLiteral("扣點"), 0).money(QStringLiteral("餘點"), 0).money(QStringLiteral("租金"), 0)
         .text(QStringLiteral("備註")).integer(QStringLiteral("轉欠"), 0);
@@ -177,7 +178,7 @@ const SchemaRegistration counterTablesRegistration([] {
     // kept part back through 租書折扣 (書況 "1") on the same day.
     TableDef takenBack{QStringLiteral("臨時退書記錄")};
     takenBack.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), 40).date(QStringLiteral("租書日期"))
+        .text(QStringLiteral("會員類別")).text(QStringLiteral("國際書碼"), BookCode::kWidth).date(QStringLiteral("租書日期"))
         .money(QStringLiteral("租金"), 0);
     takenBack.index({QStringLiteral("日期")}).index({QStringLiteral("卡號")});
     Schema::add(takenBack);

@@ -10,6 +10,7 @@
 #include "controls/GlossButton.h"
 #include "controls/GroupFrame.h"
 #include "controls/slidebar.h"
+#include "core/BookCode.h"
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
@@ -187,8 +188,7 @@ QWidget *Frm_user_bk::buildLibraryPage()
     Label7[2] = new QLabel(QStringLiteral("單本查尋"), one);
     Option1 = new QRadioButton(QStringLiteral("國際書碼"), one);
     Option1->setChecked(true);
-    Text2 = new QLineEdit(one);
-    Text2->setMaxLength(20);
+    Text2 = new QLineEdit(one);  // a scan taken whole: a wider code is refused, never cut
     publicMod::MakeCodeBox(Text2);
     o->addWidget(Label7[2]);
     o->addWidget(Option1);
@@ -289,6 +289,10 @@ void Frm_user_bk::Text2_KeyDown(int KeyCode)
         return;
     const QString code = BookLibrary::cleanCode(Text2->text());
     Text2->setText(code);
+    if (const QString wide = BookCode::tooWideMessage(QStringLiteral("國際書碼"), code); !wide.isEmpty()) {
+        Msg::show(wide, Msg::Warning);
+        return;
+    }
     const BookLibrary::Records r = BookLibrary::byCode(BookLibrary::stationLogin(), code);
     if (!r.message.isEmpty()) {
         Msg::show(r.message, r.status == BookLibrary::Status::Failed ? Msg::Critical : Msg::NoIcon);

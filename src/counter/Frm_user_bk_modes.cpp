@@ -55,8 +55,9 @@ QWidget *Frm_user_bk::buildCartPage()
     auto *middle = new QVBoxLayout;
     auto *scanRow = new QHBoxLayout;
     scanRow->addWidget(new QLabel(QStringLiteral("  F11 書碼"), page));
+    // No length limit: a scan is taken whole, and one wider than a book code
+    // is refused by name (handleScan), never cut into another book's code.
     TxtBar = new QLineEdit(page);
-    TxtBar->setMaxLength(13);
     TxtBar->setMinimumWidth(150);
     publicMod::MakeCodeBox(TxtBar);
     scanRow->addWidget(TxtBar);
@@ -392,6 +393,11 @@ void Frm_user_bk::handleScan(const QString &code)
         return;
     }
     Txt[1]->setStyleSheet(QString());
+    if (d.route == ScanDispatch::Route::CodeTooLong) {
+        // The message names the whole code; the box is left empty for the next scan.
+        Msg::show(ScanDispatch::codeTooLongMessage(code), Msg::Warning);
+        return;
+    }
     if (d.route == ScanDispatch::Route::Nothing) {
         keepInBox();
         return;

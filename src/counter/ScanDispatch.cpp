@@ -13,6 +13,11 @@ QString cardTooLongMessage(const QString &card)
         + QStringLiteral("\n卡號->長度超過20字串,系統無法使用;請修正{卡號}後,並重新刷書!!");
 }
 
+QString codeTooLongMessage(const QString &code)
+{
+    return BookCode::tooWideMessage(QStringLiteral("F11 書碼"), code);
+}
+
 Route routeOf(int scanMode)
 {
     switch (scanMode) {
@@ -32,6 +37,10 @@ Decision decide(int scanMode, const QString &card, const QString &code, bool pic
     }
     if (code.isEmpty() || pickedWaiting)
         return d;
+    if (BookCode::tooWide(code)) {
+        d.route = Route::CodeTooLong;
+        return d;
+    }
     if (scanMode == 0) {
         d.enterDirectReturn = true;
         scanMode = 2;

@@ -4,6 +4,8 @@
 // book-box return, to the temporary return in temporary-return mode. A scan
 // on an idle counter first switches it to direct return.
 
+#include "core/BookCode.h"
+
 #include <QString>
 
 namespace ScanDispatch {
@@ -15,6 +17,7 @@ inline constexpr int kMaxCardLength = 20;
 enum class Route {
     Nothing,      // empty box, or a picked list is being fed: the box keeps its text
     CardTooLong,  // refused; the card box turns red, the box keeps its text
+    CodeTooLong,  // a code wider than a book code: refused by name, nothing scanned
     Cart,         // NewBkBarCode
     Return,       // ReturnBk (direct or book-box)
     TempReturn,   // CancelBk
@@ -32,5 +35,8 @@ Decision decide(int scanMode, const QString &card, const QString &code, bool pic
 Route routeOf(int scanMode);
 bool cardTooLong(const QString &card);
 QString cardTooLongMessage(const QString &card);
+// The scan box takes a scan whole; a code wider than any book's is refused
+// naming the box and the code, never cut into another book's code.
+QString codeTooLongMessage(const QString &code);
 
 }  // namespace ScanDispatch

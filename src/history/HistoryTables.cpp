@@ -2,6 +2,7 @@
 // own subsystems: a member's sales and book-condition events, newest first;
 // the trace of the due-date editor; and the stock tree's count of books by
 // category.
+#include "core/BookCode.h"
 #include "db/Schema.h"
 
 namespace {
@@ -26,7 +27,7 @@ const SchemaRegistration historyTablesRegistration([] {
     // dates before and after, so an overdue fee that went with it is traced.
     TableDef moved{QStringLiteral("還書日期調整記錄")};
     moved.text(QStringLiteral("員工")).dateTime(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("國際書碼"), 40).text(QStringLiteral("書名")).text(QStringLiteral("表名"))
+        .text(QStringLiteral("國際書碼"), BookCode::kWidth).text(QStringLiteral("書名")).text(QStringLiteral("表名"))
         .integer(QStringLiteral("列號")).date(QStringLiteral("原限還日期")).date(QStringLiteral("新限還日期"))
         .date(QStringLiteral("原限還書箱")).date(QStringLiteral("新限還書箱"));
     moved.index({QStringLiteral("卡號")}).index({QStringLiteral("日期")});

@@ -1,6 +1,7 @@
 // The member-keyed logs of the purchase, plan and account-adjustment windows,
 // as far as the card number change moves their rows; the windows that write
 // them add their columns. And the rebate-use log, which no window writes.
+#include "core/BookCode.h"
 #include "db/Schema.h"
 
 namespace {
@@ -22,7 +23,7 @@ const SchemaRegistration memberLogTablesRegistration([] {
     // spending itself is recorded as the rental line 國際書碼 "FEEDBACK".
     TableDef used{QStringLiteral("回饋金使用記錄")};
     used.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("卡號"), 20)
-        .text(QStringLiteral("國際書碼"), 40).money(QStringLiteral("使用"), 0).money(QStringLiteral("剩餘"), 0);
+        .text(QStringLiteral("國際書碼"), BookCode::kWidth).money(QStringLiteral("使用"), 0).money(QStringLiteral("剩餘"), 0);
     used.index({QStringLiteral("卡號")});
     Schema::add(used);
 

@@ -1,4 +1,5 @@
 // The goods catalogue and the merchandise and book sales lines.
+#include "core/BookCode.h"
 #include "db/Schema.h"
 
 namespace {
@@ -19,7 +20,7 @@ const SchemaRegistration salesTablesRegistration([] {
     TableDef sales{QStringLiteral("商品銷售")};
     sales.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("類別"))
         .text(QStringLiteral("項目")).integer(QStringLiteral("單價")).integer(QStringLiteral("數量"))
-        .integer(QStringLiteral("金額")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), 40)
+        .integer(QStringLiteral("金額")).text(QStringLiteral("卡號"), 20).text(QStringLiteral("國際書碼"), BookCode::kWidth)
         .integer(QStringLiteral("折數")).integer(QStringLiteral("原價")).integer(QStringLiteral("折扣"))
         .integer(QStringLiteral("進價")).integer(QStringLiteral("現點"));
     sales.index({QStringLiteral("日期")});

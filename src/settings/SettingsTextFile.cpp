@@ -78,15 +78,23 @@ QString kindName(FieldKind kind)
 // A field quoted in a message: a long one cut, control characters shown as "?".
 QString shortened(const QString &piece)
 {
-    QString out = piece.left(40);
+    QString out = FieldReader::leftCharacters(piece, 40);
     for (QChar &c : out)
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char('?');
-    return piece.size() > 40 ? out + QStringLiteral("...") : out;
+    return out.size() < piece.size() ? out + QStringLiteral("...") : out;
+}
+
+// The most characters a text field takes: its column's width, or the file's
+// limit where the column declares none.
+int textWidthOf(const SettingsFileDef &def, const SettingsField &field)
+{
+    const int width = Schema::textWidth(def.table, field.column);
+    return width > 0 ? width : kMaxTextLength;
 }
 
 // What is wrong with a value of the right kind, or nothing.
-QString rangeFault(const SettingsField &field, const QVariant &v)
+QString rangeFault(const SettingsFileDef &def, const SettingsField &field, const QVariant &v)
 {
     if (v.isNull())
         return {};
@@ -104,8 +112,9 @@ QString rangeFault(const SettingsField &field, const QVariant &v)
         const QString text = v.toString();
         if (!field.choices.isEmpty() && !field.choices.contains(text))
             return QStringLiteral("應為%1之一").arg(field.choices.join(QLatin1Char(',')));
-        if (text.size() > kMaxTextLength)
-            return QStringLiteral("不可超過%1個字").arg(kMaxTextLength);
+        // Characters, as the editors count them: an Extension-B ideograph is one.
+        if (const int most = textWidthOf(def, field); FieldReader::characters(text) > most)
+            return QStringLiteral("最多 %1 個字").arg(most);
         for (QChar c : text)
             if (c.category() == QChar::Other_Control)
                 return QStringLiteral("含有控制字元");
@@ -239,7 +248,7 @@ Parsed parse(const SettingsFileDef &def, const QStringList &lines)
                 return fault(QStringLiteral("第%1個欄位〔%2〕最多 2 位小數,卻是「%3」")
                                  .arg(f + 1)
                                  .arg(field.description, shortened(pieces.at(f))));
-            const QString outOfRange = rangeFault(field, v);
+            const QString outOfRange = rangeFault(def, field, v);
             if (!outOfRange.isEmpty())
                 return fault(QStringLiteral("第%1個欄位〔%2〕%3,卻是「%4」")
                                  .arg(f + 1)

@@ -20,8 +20,10 @@
 // so a bad file leaves the table as it was. A file without a single rule line
 // is refused: an empty table is never what the shop meant to load. Limits:
 // the file at most kMaxFileBytes, numbers from 0 to kMaxWhole, amounts from 0
-// to kMaxAmount (unless a field sets its own bounds), texts at most kMaxTextLength characters without control
-// characters (a NUL); anything past them is refused with its line and field.
+// to kMaxAmount (unless a field sets its own bounds), texts at most their
+// column's width in characters (kMaxTextLength where the column declares
+// none, FieldReader::characters) without control characters (a NUL);
+// anything past them is refused with its line and field.
 //
 // The engine half here shows nothing; the window's buttons run
 // SettingsTextFileUi.

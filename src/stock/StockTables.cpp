@@ -1,5 +1,6 @@
 // The stock-in and return staging tables of each station, the suppliers'
 // record, the payables to suppliers and their settlements.
+#include "core/BookCode.h"
 #include "db/Schema.h"
 
 namespace {
@@ -11,7 +12,7 @@ const SchemaRegistration stockTablesRegistration([] {
     for (const char *kind : {"進書暫存", "退書暫存"}) {
         TableDef t{QString::fromUtf8(kind)};
         t.text(QStringLiteral("員工")).date(QStringLiteral("日期")).text(QStringLiteral("書商代碼"))
-            .text(QStringLiteral("國際書碼")).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
+            .text(QStringLiteral("國際書碼"), BookCode::kWidth).text(QStringLiteral("店內書碼")).text(QStringLiteral("書名"))
             .money(QStringLiteral("集數"), 0).money(QStringLiteral("定價"), 0).integer(QStringLiteral("數量"), 0)
             .money(QStringLiteral("折數"), 10000).integer(QStringLiteral("單價"), 0).integer(QStringLiteral("合計"), 0)
             .text(QStringLiteral("備註"));

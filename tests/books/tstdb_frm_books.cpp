@@ -8,6 +8,7 @@
 #include "books/Frm_books.h"
 #include "books/Frm_toolse.h"
 #include "controls/GlossButton.h"
+#include "core/BookCode.h"
 #include "ui/CounterScanBox.h"
 #include "core/Clock.h"
 #include "ui/FlexGrid.h"
@@ -229,14 +230,15 @@ private slots:
     }
 
     // Each line of a limited column holds as many whole characters as the
-    // column takes: a 國際書碼 pasted across its 40 keeps 40 whole ones and
-    // is stored so. A title stored longer than its column takes (an earlier
-    // build's) is shown whole and refused by name at a save, not cut.
+    // column takes. A 國際書碼 is never cut to fit (a cut code is another
+    // book's): one pasted across its 40 is kept whole and refused by name at
+    // the save, and 40 whole characters are stored so. A title stored longer
+    // than its column takes (an earlier build's) is shown whole and refused
+    // by name at a save, not cut.
     void eachBoxHoldsItsColumnsWidth_data()
     {
         QTest::addColumn<int>("box");
         QTest::addColumn<int>("most");
-        QTest::newRow("國際書碼") << 1 << 40;
         QTest::newRow("書籍類別") << 2 << 20;
         QTest::newRow("店內書碼") << 4 << 13;
         QTest::newRow("中文書名") << 5 << 255;
@@ -274,9 +276,14 @@ private slots:
         line->setFocus();
         QGuiApplication::clipboard()->setText(code + QStringLiteral("0"));
         line->paste();
-        QCOMPARE(line->text(), code);
+        QCOMPARE(line->text(), code + QStringLiteral("0"));
         w->setText(2, QStringLiteral("漫畫"));
         w->setText(5, QStringLiteral("海賊"));
+        Msg::history().clear();
+        emit w->CMDBut[4]->Click();
+        QVERIFY2(lastMessage().contains(QStringLiteral("〔國際書碼〕最多 40 個字")), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")).toLongLong(), qint64(0));
+        line->setText(code);
         emit w->CMDBut[4]->Click();
         QCOMPARE(value(QStringLiteral("SELECT 國際書碼 FROM 店內書籍")).toString(), code);
 
@@ -695,6 +702,36 @@ private slots:
         w->Txtsck_KeyDown(0, 13);
         QCOMPARE(lastMessage(), QStringLiteral("庫存量必須是 1 或 0"));
         QCOMPARE(w->sckText(0), QStringLiteral("978"));
+    }
+
+    // The library frames' 書碼 boxes take a scan whole: a code as wide as a
+    // book code is looked up as it is (this shop's library copy lacks it,
+    // and says so naming it whole), one wider is refused naming the box;
+    // neither is cut, and no book is added.
+    void aLibraryCodeIsTakenWhole_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("wider");
+        const QString wide = QStringLiteral("9789570000701") + QString(BookCode::kWidth - 13, QLatin1Char('5'));
+        QTest::newRow("as wide as a book code") << wide << false;
+        QTest::newRow("one character wider") << wide + QLatin1Char('3') << true;
+    }
+    void aLibraryCodeIsTakenWhole()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, wider);
+        openEditor();
+        w->show();
+        QTest::keyClicks(w->GMTxt, code);
+        QCOMPARE(w->GMTxt->text(), code);
+        Msg::history().clear();
+        QTest::keyClick(w->GMTxt, Qt::Key_Return);
+        QVERIFY2(!Msg::history().isEmpty(), "no word");
+        if (wider)
+            QCOMPARE(lastMessage(), BookCode::tooWideMessage(QStringLiteral("書碼"), code));
+        else
+            QVERIFY2(lastMessage().contains(code), qPrintable(lastMessage()));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM 店內書籍")).toLongLong(), qint64(0));
     }
 
     void handOverToTheCounter()

@@ -8,6 +8,7 @@
 #include "counter/CounterCart.h"
 #include "counter/CounterModes.h"
 #include "counter/PanelAlerts.h"
+#include "core/BookCode.h"
 #include "counter/ScanDispatch.h"
 
 #include <QtTest>
@@ -202,6 +203,13 @@ private slots:
         QTest::newRow("empty box") << 1 << 8 << "" << 0 << int(R::Nothing) << false;
         QTest::newRow("empty box idle") << 0 << 0 << "" << 0 << int(R::Nothing) << false;
         QTest::newRow("feeder running") << 1 << 8 << "B1" << -1 << int(R::Nothing) << false;
+        const QString widest = QString(BookCode::kWidth, QLatin1Char('7'));
+        QTest::newRow("a code as wide as a book code") << 1 << 8 << widest << 0 << int(R::Cart) << false;
+        QTest::newRow("one character wider: refused") << 1 << 8 << widest + QLatin1Char('8') << 0 << int(R::CodeTooLong) << false;
+        QTest::newRow("wider, at an idle counter") << 0 << 0 << widest + QLatin1Char('8') << 0 << int(R::CodeTooLong) << false;
+        QTest::newRow("wider, in direct return") << 2 << 0 << widest + QLatin1Char('8') << 0 << int(R::CodeTooLong) << false;
+        QTest::newRow("wider, in temporary return") << 4 << 0 << widest + QLatin1Char('8') << 0 << int(R::CodeTooLong) << false;
+        QTest::newRow("blanks around a code of the width") << 1 << 8 << QStringLiteral(" ") + widest + QStringLiteral(" ") << 0 << int(R::Cart) << false;
     }
     void dispatch()
     {

@@ -7,6 +7,7 @@
 #include "booths/UserCHSMod.h"
 #include "controls/GlossButton.h"
 #include "controls/UserCHS.h"
+#include "core/BookCode.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "core/Msg.h"
@@ -137,6 +138,32 @@ private slots:
         w->Command2->Click();
         QCOMPARE(Msg::history().size(), 3);
         QCOMPARE(lastMessage(), QStringLiteral("遠端伺服器正在維護中,請稍後再試"));
+    }
+
+    // The library's code box takes a code whole: one as wide as a book code
+    // is looked up as it is (here the library is out of reach), one wider is
+    // refused naming the box without asking the library; neither is cut.
+    void aLibraryCodeIsTakenWhole_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        const QString wide = QStringLiteral("9789570000701") + QString(BookCode::kWidth - 13, QLatin1Char('5'));
+        QTest::newRow("as wide as a book code") << wide << QStringLiteral("遠端伺服器正在維護中,請稍後再試");
+        QTest::newRow("one character wider") << wide + QLatin1Char('3')
+                                             << QStringLiteral("〔國際書碼〕最多 %1 個字\n").arg(BookCode::kWidth) + wide
+                                                    + QLatin1Char('3');
+    }
+    void aLibraryCodeIsTakenWhole()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        ServerSettings.DBIP.clear();  // no maker's host
+        w->BKTab->setCurrentIndex(3);
+        QTest::keyClicks(w->Text2, code);
+        QTest::keyClick(w->Text2, Qt::Key_Return);
+        QCOMPARE(w->Text2->text(), code);
+        QCOMPARE(Msg::history().size(), 1);
+        QCOMPARE(lastMessage(), message);
     }
 
     void gridRowFillsTheDetailBoxes()

@@ -10,6 +10,7 @@
 
 #include "books/BookFields.h"
 #include "books/BookPostings.h"
+#include "core/BookCode.h"
 #include "db/QueryFacade.h"
 #include "db/Recordset.h"
 #include "db/Schema.h"
@@ -61,6 +62,24 @@ private slots:
              {std::tuple{"客戶資料", "姓名", 255}, {"客戶資料", "電話", 255}, {"店內書籍", "作者", 100},
               {"店內書籍", "國際書碼", 40}, {"店內書籍", "書名", 255}, {"外租內閱", "國際書碼", 40}, {"外租內閱", "書名", 255}})
             QCOMPARE(Schema::textWidth(QString::fromUtf8(table), QString::fromUtf8(column)), width);
+    }
+
+    // A book code has one width in every table that keeps one (the booth
+    // orders' 條碼 is a book's code too): a code one table takes is never
+    // cut or refused by another.
+    void everyBookCodeColumnIsOneWidth()
+    {
+        QStringList faults;
+        int columns = 0;
+        for (const TableDef &t : Schema::tables())
+            for (const Column &c : t.columns)
+                if (c.name == QStringLiteral("國際書碼") || (c.name == QStringLiteral("條碼") && t.name.startsWith(QStringLiteral("點餐")))) {
+                    ++columns;
+                    if (c.width != BookCode::kWidth)
+                        faults << QStringLiteral("%1.%2: %3").arg(t.name, c.name).arg(c.width);
+                }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(columns > 10);
     }
 
     // A text copied into another table's column fits there: the source is

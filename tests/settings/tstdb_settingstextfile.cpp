@@ -9,8 +9,12 @@
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "io/TextFiles.h"
+#include "db/Schema.h"
+#include "settings/CumulativeRules.h"
+#include "settings/DiscountDayRules.h"
 #include "settings/DueDayRules.h"
 #include "settings/FeeRules.h"
+#include "settings/RebateRules.h"
 #include "settings/SettingsTextFileUi.h"
 #include "ui/ShopWindow.h"
 
@@ -80,6 +84,40 @@ void addDueRule(const QString &cls, const QString &category, qint64 from, qint64
     QVERIFY(MSSQLMod::ExecSql(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, "
                                              "次數, 停租, 次新) VALUES (?, ?, ?, ?, 7, 1, 0, 0, 30, ?)"),
                               {cls, category, from, to, nextNew}));
+}
+
+// The rule files whose every text field is tried at its width.
+const QList<const SettingsFileDef *> &ruleFiles()
+{
+    static const QList<const SettingsFileDef *> all{&FeeRules::file(), &DueDayRules::file(), &CumulativeRules::file(),
+                                                   &DiscountDayRules::file(), &RebateRules::file()};
+    return all;
+}
+
+// One rule line every field of which is read: a text field "甲" (or its first
+// choice), a number its least, a date and a time of the test day; the field
+// `at` holds `text`.
+QString ruleLine(const SettingsFileDef &def, int at, const QString &text)
+{
+    QStringList pieces;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const SettingsField &f = def.fields.at(i);
+        switch (f.kind) {
+        case FieldKind::Text: pieces << (i == at ? text : f.choices.isEmpty() ? QStringLiteral("甲") : f.choices.first()); break;
+        case FieldKind::Whole:
+        case FieldKind::Money: pieces << QString::number(f.least.value_or(0)); break;
+        case FieldKind::Date: pieces << QStringLiteral("2026-05-20"); break;
+        case FieldKind::Time: pieces << QStringLiteral("10:00:00"); break;
+        }
+    }
+    return pieces.join(QLatin1Char(','));
+}
+
+// The characters a text field of the file takes: its column's width.
+int fieldWidth(const SettingsFileDef &def, int field)
+{
+    const int width = Schema::textWidth(def.table, def.fields.at(field).column);
+    return width > 0 ? width : SettingsTextFile::kMaxTextLength;
 }
 
 QStringList shownTexts()
@@ -288,8 +326,9 @@ private slots:
             << QStringLiteral("第4行:第2個欄位〔書籍類別〕含有控制字元,卻是「小?說」");
         QTest::newRow("a name of 501 characters")
             << false << crlf(QStringList(dueHeader) << due.arg(QString(501, QLatin1Char('x')), QStringLiteral("7")))
-            << QStringLiteral("第4行:第2個欄位〔書籍類別〕不可超過500個字,卻是「") + QString(40, QLatin1Char('x'))
-                   + QStringLiteral("...」");
+            << QStringLiteral("第4行:第2個欄位〔書籍類別〕最多 %1 個字,卻是「")
+                       .arg(Schema::textWidth(QStringLiteral("還書設定"), QStringLiteral("書籍類別")))
+                   + QString(40, QLatin1Char('x')) + QStringLiteral("...」");
         QByteArray big = crlf(dueHeader);
         const QByteArray comment = "//" + QByteArray(1022, 'x') + "\r\n";
         while (big.size() <= SettingsTextFile::kMaxFileBytes)
@@ -317,6 +356,68 @@ private slots:
     }
 
     // Lines ended by a lone CR (an old editor) are lines, not one long line.
+    // Every text field of every rule file takes as many characters as its
+    // column holds, counted as characters (an Extension-B ideograph is one,
+    // though two UTF-16 units), on both backends; one more is refused naming
+    // the line and the field, and nothing of the file is written.
+    void eachTextFieldHoldsItsColumnsWidth_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<int>("field");
+        for (int f = 0; f < ruleFiles().size(); ++f) {
+            const SettingsFileDef &def = *ruleFiles().at(f);
+            for (int i = 0; i < def.fields.size(); ++i)
+                if (def.fields.at(i).kind == FieldKind::Text && def.fields.at(i).choices.isEmpty())
+                    QTest::newRow(qPrintable(def.fileName + QLatin1Char(' ') + def.fields.at(i).description)) << f << i;
+        }
+    }
+    void eachTextFieldHoldsItsColumnsWidth()
+    {
+        QFETCH(int, file);
+        QFETCH(int, field);
+        const SettingsFileDef &def = *ruleFiles().at(file);
+        const int width = fieldWidth(def, field);
+        const QString extB = QString::fromUtf8("\xF0\xA0\x80\x8B");
+        const QString path = shop->folder() + QLatin1Char('/') + def.fileName;
+        QString error;
+
+        const QString atWidth = extB.repeated(width);
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(def) << ruleLine(def, field, atWidth))));
+        QVERIFY2(SettingsTextFile::importFile(def, path, nullptr, &error), qPrintable(error));
+        const QStringList stored = tableRows(def);
+        QCOMPARE(stored.size(), 1);
+        QVERIFY2(stored.first().split(QLatin1Char('|')).value(field) == atWidth, qPrintable(stored.first().left(80)));
+
+        // A good line first: the whole file is checked before anything is written.
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(def) << ruleLine(def, field, QStringLiteral("乙"))
+                                                                          << ruleLine(def, field, atWidth + extB))));
+        QVERIFY(!SettingsTextFile::importFile(def, path, nullptr, &error));
+        QCOMPARE(error, QStringLiteral("第5行:第%1個欄位〔%2〕最多 %3 個字,卻是「%4...」")
+                            .arg(field + 1)
+                            .arg(def.fields.at(field).description)
+                            .arg(width)
+                            .arg(extB.repeated(40)));
+        QCOMPARE(tableRows(def), stored);
+    }
+
+    // Two 500-character names of a fee rule: refused by their width on both
+    // backends, never left to PostgreSQL's "index row size" error.
+    void twoLongNamesOfAFeeRuleAreRefusedByName()
+    {
+        addFeeRule(QStringLiteral("點數"), QStringLiteral("漫畫"), 10, 0);
+        const QStringList before = tableRows(FeeRules::file());
+        const QString path = shop->folder() + QStringLiteral("/BKSETCO.TXT");
+        const QString name(500, QLatin1Char('x'));
+        QVERIFY(writeBytes(path, crlf(SettingsTextFile::headerLines(FeeRules::file())
+                                      << QStringLiteral("%1,%1,10,20,0,0,5,100,30,0,0,5,10,3,50,0,0,0,0,0,0,0,0,0,0,0").arg(name))));
+        QString error;
+        QVERIFY(!SettingsTextFile::importFile(FeeRules::file(), path, nullptr, &error));
+        QCOMPARE(error, QStringLiteral("第4行:第1個欄位〔會員類別〕最多 %1 個字,卻是「%2...」")
+                            .arg(Schema::textWidth(QStringLiteral("租書設定"), QStringLiteral("會員類別")))
+                            .arg(QString(40, QLatin1Char('x'))));
+        QCOMPARE(tableRows(FeeRules::file()), before);
+    }
+
     void aFileWithCrLineEndsImports()
     {
         const QString path = shop->folder() + QStringLiteral("/BKSETHOME.TXT");

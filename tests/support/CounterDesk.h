@@ -11,6 +11,7 @@
 #include "db/QueryFacade.h"
 #include "ui/MenuBoxes.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -78,6 +79,23 @@ inline QStringList cartCodes()
 inline QString totals(const Frm_user_bk *w)
 {
     return w->Txt[24]->text() + QLatin1Char('|') + w->Txt[25]->text();
+}
+
+// The card typed into the card box and Enter; true when the member is signed in.
+inline bool signIn(Frm_user_bk *w, const QString &card)
+{
+    w->Txt[1]->setText(card);
+    w->Txt_KeyDown(1, 13, 0);
+    return w->signedInCard() == card;
+}
+
+// An open take-out line of a zero-rent member's: rented on `rented`, due on `due`, no fee yet.
+inline void rentedOut(const QString &card, const QString &code, const QDate &rented, const QDate &due)
+{
+    ShopRows::exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, "
+                                  "逾期金, 動作) VALUES (?, '已租', ?, '零租', ?, ?, 1, ?, ?, 0, '外租')"),
+                   {rented.toString(Qt::ISODate), card, code, code.left(13), due.toString(Qt::ISODate),
+                    due.toString(Qt::ISODate)});
 }
 
 }  // namespace CounterDesk

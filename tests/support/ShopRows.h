@@ -9,6 +9,7 @@
 #include "db/ShopDb.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtGlobal>
 
@@ -52,6 +53,15 @@ inline qint64 wholeAmount(const QString &sql, const QVariantList &params = {})
 inline QString lastMessage()
 {
     return Msg::history().isEmpty() ? QString() : Msg::history().last().text;
+}
+
+// Every message shown since the history was last cleared, oldest first.
+inline QStringList allMessages()
+{
+    QStringList out;
+    for (const Msg::Shown &s : Msg::history())
+        out << s.text;
+    return out;
 }
 
 }  // namespace ShopRows
