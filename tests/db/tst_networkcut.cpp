@@ -91,6 +91,8 @@ private slots:
         });
         QVERIFY2(took.elapsed() < 500, qPrintable(QString::number(took.elapsed())));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        // Refused at once: nothing of them went to the network.
+        TAMREL_VERIFY_NOTHING_SENT(watch);
 
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 20000);
@@ -144,6 +146,7 @@ private slots:
         QVERIFY(sinceCut.isValid());
         QVERIFY2(sinceCut.elapsed() < 15000, qPrintable(QString::number(sinceCut.elapsed())));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY2(!failure.isEmpty(), "a cut posting was told as done");
         // One sentence of what to check, the driver's words on the detail line only.
         QVERIFY2(failure.startsWith(QStringLiteral("與商店資料庫")) || failure.startsWith(QStringLiteral("無法連接商店資料庫")),
