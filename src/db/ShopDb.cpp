@@ -43,8 +43,8 @@ StatementObserver &statementObserver()
     return observer;
 }
 
-// ScreenSends: counted, and the first ones named, from any thread (jobs
-// count nothing, but ask whether they must).
+// ScreenSends: counted, and the latest ones named, from any thread (only the
+// screen's counts, but every thread asks whether it must).
 std::atomic<qint64> &screenSent()
 {
     static std::atomic<qint64> sent{0};
@@ -757,6 +757,7 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
     if (m_dialect && (cause == ConnectFailure::SessionEnded || cause == ConnectFailure::Other)) {
         // On the screen's thread a PC that takes no connection at once is the
         // network, without the question that would wait out its time-out.
+        noteSent(QStringLiteral("(why the connection was lost)"));
         const ConnectFailure now = StationLink::answersQuickly(m_config) ? m_dialect->connectFailure(m_config)
                                                                          : ConnectFailure::Unreachable;
         if (cause == ConnectFailure::SessionEnded)

@@ -8,6 +8,7 @@
 #include "BoxWatch.h"
 #include "TestShop.h"
 #include "CounterDesk.h"
+#include "LoopWatch.h"
 #include "OtherStation.h"
 #include "ShopRows.h"
 
@@ -214,11 +215,18 @@ private slots:
         atTheScanBox();
         XScreen::Typist typing;
         OtherStation other;
+        const qint64 sentFrom = ScreenSends::count();
         other.run(QStringLiteral("UPDATE 外租內閱 SET 數量 = 數量 WHERE 國際書碼 = ?"), {kBook1}, [&] {
             typing.play(XScreen::Keys().scan(kBook1).pause(afterMs).scan(kBook2).pause(holdMs + 2100));
             QVERIFY(typing.waitDone());
         }, holdMs);
         QCOMPARE(other.error, QString());
+        // The returns' postings ran on the link's worker: nothing of them
+        // went from the screen's thread. The reads each scan makes before
+        // its posting (the book just rented, its holders) still go from
+        // there, and are not held to none here.
+        QVERIFY2(writesSentSince(sentFrom).isEmpty(), qPrintable(writesSentSince(sentFrom).join(QStringLiteral(" | "))));
+        qInfo().noquote() << "sent from the screen's thread over the keys:" << ScreenSends::since(sentFrom).join(QStringLiteral(" | "));
         QTRY_COMPARE(open(kBook2), qint64(0));
         QCOMPARE(open(kBook1), qint64(0));
         QCOMPARE(w->Txt[24]->text(), QStringLiteral("2"));
