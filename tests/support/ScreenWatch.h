@@ -56,20 +56,26 @@ public:
     explicit ScreenWatch(const QLabel *clock) : m_clock(clock)
     {
         m_ticked = ControlThread::now();
-        m_everyStep = [this](qint64 at) {
+        m_waitedAtTick = m_waitedNow = runQueueWaitMs();
+        m_everyStep = [this](qint64 at, qint64 waited) {
+            m_waitedNow = waited;
             if (m_clock->text() != m_shown) {
                 if (!m_shown.isEmpty())
-                    m_clockLongest = std::max(m_clockLongest, control().own(m_ticked, at));
+                    m_clockLongest = std::max(m_clockLongest, own(m_ticked, at, m_waitedAtTick, waited));
                 m_shown = m_clock->text();
                 m_ticked = at;
+                m_waitedAtTick = waited;
             }
         };
     }
-    qint64 clockLongestMs() const { return std::max(m_clockLongest, control().own(m_ticked, ControlThread::now())); }
+    qint64 clockLongestMs() const
+    {
+        return std::max(m_clockLongest, own(m_ticked, ControlThread::now(), m_waitedAtTick, m_waitedNow));
+    }
 
 private:
     const QLabel *m_clock;
-    qint64 m_ticked = 0;
+    qint64 m_ticked = 0, m_waitedAtTick = 0, m_waitedNow = 0;
     QString m_shown;
     qint64 m_clockLongest = 0;
 };
