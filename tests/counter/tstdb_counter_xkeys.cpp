@@ -8,7 +8,6 @@
 #include "BoxWatch.h"
 #include "TestShop.h"
 #include "CounterDesk.h"
-#include "LoopWatch.h"
 #include "OtherStation.h"
 #include "ShopRows.h"
 
@@ -20,6 +19,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_viptellme.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 #include "db/StationLink.h"
 #include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
@@ -221,12 +221,9 @@ private slots:
             QVERIFY(typing.waitDone());
         }, holdMs);
         QCOMPARE(other.error, QString());
-        // The returns' postings ran on the link's worker: nothing of them
-        // went from the screen's thread. The reads each scan makes before
-        // its posting (the book just rented, its holders) still go from
-        // there, and are not held to none here.
-        QVERIFY2(writesSentSince(sentFrom).isEmpty(), qPrintable(writesSentSince(sentFrom).join(QStringLiteral(" | "))));
-        qInfo().noquote() << "sent from the screen's thread over the keys:" << ScreenSends::since(sentFrom).join(QStringLiteral(" | "));
+        // The returns' reads and postings ran on the link's worker: nothing
+        // went to the server from the screen's thread over the keys.
+        QVERIFY2(ScreenSends::count() == sentFrom, qPrintable(ScreenSends::since(sentFrom).join(QStringLiteral(" | "))));
         QTRY_COMPARE(open(kBook2), qint64(0));
         QCOMPARE(open(kBook1), qint64(0));
         QCOMPARE(w->Txt[24]->text(), QStringLiteral("2"));

@@ -140,14 +140,3 @@ private:
 // Nothing went from the screen's thread to the server since the watch began
 // (what did, named).
 #define TAMREL_VERIFY_NOTHING_SENT(watch) QVERIFY2((watch).sent() == 0, qPrintable((watch).sentNames()))
-
-// What of the sends from the from-th on could write (all but a SELECT and a
-// reconnect's probes): a posting's begin, statements and commit.
-inline QStringList writesSentSince(qint64 from)
-{
-    QStringList writes;
-    for (const QString &sent : ScreenSends::since(from))
-        if (!sent.startsWith(QLatin1String("SELECT")) && !sent.startsWith(QLatin1Char('(')))
-            writes << sent;
-    return writes;
-}
