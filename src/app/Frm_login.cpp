@@ -225,11 +225,16 @@ void Frm_login::load()
 bool Frm_login::login()
 {
     StaffLogin::Refusal why = StaffLogin::Refusal::None;
-    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts(), &why))
+    QString failure;
+    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts(), &why, &failure))
         return true;
     // Cleared boxes alone leave a clerk guessing whether the login ran at all
-    // (a default password left unchanged has said why already).
-    if (why != StaffLogin::Refusal::DefaultPasswordKept)
+    // (a default password left unchanged has said why already). Accounts
+    // that could not be read checked no password: the cause is told, never
+    // a wrong one.
+    if (why == StaffLogin::Refusal::NotRead)
+        Msg::show(kAccountsNotRead + failure, Msg::Critical, QStringLiteral("登入"), Msg::Ok, this);
+    else if (why != StaffLogin::Refusal::DefaultPasswordKept)
         Msg::show(QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!"), Msg::Warning, QStringLiteral("登入"), Msg::Ok, this);
     Txt[0]->clear();
     Txt[1]->clear();

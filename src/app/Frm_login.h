@@ -19,6 +19,9 @@ class Frm_login : public ShopWindow {
     Q_OBJECT
 public:
     Frm_login();
+    // The first line of a login refused because the staff accounts could
+    // not be read (the reason follows it).
+    static inline const QString kAccountsNotRead = QStringLiteral("員工資料無法讀取,沒有檢查帳號密碼,還沒有登入:\n");
 
     std::array<QLineEdit *, 2> Txt{};         // 0 ID, 1 password
     QPushButton *CMDlogin = nullptr;          // 登入
@@ -37,7 +40,9 @@ public:
     // The window's load (runs at every creation, so after every logout).
     void load();
     // 登入: true when the pair matched and StaffSession holds the account.
-    // A failed login shows nothing: both boxes are cleared and the ID box takes the focus.
+    // A failed login says why (a wrong pair, or accounts that could not be
+    // read: the server's or the network's cause), both boxes are cleared and
+    // the ID box takes the focus.
     bool login();
     // 轉歷史記錄: this window waits disabled while the move window is open.
     void openHistoryMove();

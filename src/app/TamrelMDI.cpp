@@ -24,7 +24,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTime>
 #include <QTimer>
+
+#include <algorithm>
 
 REGISTER_WINDOW(TamrelMDI);
 
@@ -62,8 +65,17 @@ TamrelMDI::TamrelMDI()
     }
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+    // Each tick lands just past a whole second (tick): a coarse timer drifting
+    // either way would now and then tick twice in one second, and the clock
+    // would show the same second for two.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TamrelMDI::tick);
 }
+
+namespace {
+// How far past a whole second the clock ticks.
+constexpr int kTickPastSecondMs = 20;
+}  // namespace
 
 void TamrelMDI::setStaffPanel(const QString &text)
 {
@@ -73,6 +85,7 @@ void TamrelMDI::setStaffPanel(const QString &text)
 void TamrelMDI::tick()
 {
     Panel[1]->setText(QStringLiteral("日期:") + Clock::todayText() + QStringLiteral("　時間:") + Clock::timeText());
+    Timer1->setInterval(1000 + kTickPastSecondMs - QTime::currentTime().msec());
     // Another PC took this station's number over: said once, in words; every
     // posting of this station is refused from now on (db/StationClaim).
     if (!m_toldNumberLost && shopDb().isOpen() && StationClaim::lost(shopDb().config().applicationName)) {
@@ -81,14 +94,35 @@ void TamrelMDI::tick()
     }
     // The server out of reach on the network: said on the status bar while
     // it lasts (statements meanwhile fail at once with the same words).
+    // One of the station's own connections refused by the server: said once,
+    // and on the status bar while it lasts; it writes nothing meanwhile.
+    const QString refused = StationLink::refusedText();
+    if (!m_toldRefused && !refused.isEmpty()) {
+        m_toldRefused = true;
+        Msg::show(refused, Msg::Critical, QStringLiteral("商店資料庫"));
+    }
     const QString away = StationLink::awayText();
-    if (Panel[3]->text() != away.section(QLatin1Char('\n'), 0, 0)) {
-        Panel[3]->setText(away.section(QLatin1Char('\n'), 0, 0));
+    showNetworkSentence(away.isEmpty() ? refused : away);
+    if (m_watchBookings)
+        NotifyBookingsBack();
+}
+
+void TamrelMDI::showNetworkSentence(const QString &away)
+{
+    const QString sentence = away.section(QLatin1Char('\n'), 0, 0);
+    if (sentence != m_networkSentence) {
+        m_networkSentence = sentence;
         Panel[3]->setToolTip(away);
         Panel[3]->setStyleSheet(away.isEmpty() ? QString() : QStringLiteral("color: #c00000; font-weight: bold;"));
     }
-    if (m_watchBookings)
-        NotifyBookingsBack();
+    // As wide as the sentence while it is said, leaving the clock its room;
+    // what still does not fit ends in "…", the whole of it in the tooltip.
+    const int room = statusBar()->width() - Panel[1]->sizeHint().width() - 40;
+    const int wanted = sentence.isEmpty() ? 0 : Panel[3]->fontMetrics().horizontalAdvance(sentence) + 8;
+    Panel[3]->setMinimumWidth(std::clamp(wanted, 0, std::max(room, 0)));
+    const QString shown = Panel[3]->fontMetrics().elidedText(sentence, Qt::ElideRight, std::max(Panel[3]->width(), Panel[3]->minimumWidth()) - 4);
+    if (Panel[3]->text() != shown)
+        Panel[3]->setText(shown);
 }
 
 void TamrelMDI::NotifyBookingsBack()

@@ -61,4 +61,9 @@ private:
     bool m_watchBookings = false;
     bool m_exitAllowed = false;
     bool m_toldNumberLost = false;
+    bool m_toldRefused = false;
+    // The network's sentence on the status bar (Panel[3]), as said (or a
+    // refused connection's); shown elided when the bar has no room for it.
+    QString m_networkSentence;
+    void showNetworkSentence(const QString &away);
 };

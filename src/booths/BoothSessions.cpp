@@ -135,8 +135,10 @@ PostingResult start(qint64 serial, const StartRequest &request, const QDateTime 
     // A booth past the shop's count has no tile to check it out from.
     if (serial < 0 || serial >= ServerSettings.BoothCount)
         return PostingResult::refusal(noSuchBoothMessage(serial), NoSuchBooth);
-    if (UserCHSMod::GetBoothState(serial) != QStringLiteral("0"))
-        return PostingResult::refusal(notFreeMessage(), NotFree);
+    QString unread;
+    if (UserCHSMod::GetBoothState(serial, &unread) != QStringLiteral("0"))
+        return unread.isEmpty() ? PostingResult::refusal(notFreeMessage(), NotFree)
+                                : PostingResult::failure(kStateNotRead + unread);
     if (request.people < 1 || request.people > kMaxPeople)
         return PostingResult::refusal(QStringLiteral("消費人數必須是1到%1人!").arg(kMaxPeople), BadPeople);
 

@@ -83,6 +83,9 @@ enum StartRefusal {
 };
 QString noSuchBoothMessage(qint64 serial);
 QString notFreeMessage();
+// The first line of a start whose booth's state could not be read (a cut, a
+// server away; the reason follows): never told as a booth not free.
+inline const QString kStateNotRead = QStringLiteral("包廂狀態無法讀取,這次沒有開始消費:\n");
 QString noMemberMessage();
 QString overnightHoursMessage();
 // "在〔table〕中,〔row〕的〔column〕未設定(空白),無法開始消費!"

@@ -121,10 +121,12 @@ QList<BoothTileRow> LoadBoothTiles(int boothCount)
     return out;
 }
 
-QString GetBoothState(qint64 serial)
+QString GetBoothState(qint64 serial, QString *failure)
 {
     QString state;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT 狀態 FROM 包廂設定 WHERE 序號 = ?"), {serial});
+    if (failure)
+        *failure = rs.error();
     for (; !rs.isEOF(); rs.MoveNext())
         state = rs.text(QStringLiteral("狀態"));
     return state;

@@ -43,9 +43,11 @@ struct BoothTileRow {
 QList<BoothTileRow> LoadBoothTiles(int boothCount);
 
 // A booth's 狀態 ("0" free ... "4" out of service); the empty text when the
-// booth has no row or the table cannot be read. The start dialog goes on only
-// with "0", the checkout only with "1" (GetBoothState2, the same read).
-QString GetBoothState(qint64 serial);
+// booth has no row or the table cannot be read (then *failure, when asked
+// for, holds why: a read that failed is no booth in use). The start dialog
+// goes on only with "0", the checkout only with "1" (GetBoothState2, the
+// same read).
+QString GetBoothState(qint64 serial, QString *failure = nullptr);
 inline QString GetBoothState2(qint64 serial) { return GetBoothState(serial); }
 
 // The booth's reservation note while 狀態 is "3" (code "3"); empty otherwise.

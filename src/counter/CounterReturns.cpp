@@ -1,6 +1,7 @@
 #include "counter/CounterReturns.h"
 
 #include "core/Clock.h"
+#include "db/ShopDb.h"
 
 #include <utility>
 
@@ -22,6 +23,13 @@ void refuse(CounterReturns::Step &out, const CounterReturns::Message &m)
 {
     out.messages << m;
     out.result = PostingResult::refusal(m.text);
+}
+
+// A return's read that failed: headed by the return staging table's read,
+// unless the server or the network is the cause (its sentence follows).
+QString returnsUnread(const QString &error)
+{
+    return (ShopDb::isConnectionFailure(error) ? QStringLiteral("這次沒有還書!!\n") : QStringLiteral("還書預表讀取失敗!!\n")) + error;
 }
 
 void fail(CounterReturns::Step &out, const CounterReturns::Message &m)
@@ -77,9 +85,7 @@ CounterReturns::Step CounterReturns::scan(const QString &code, const QString &pa
         if (!recent) {
             Step out;
             // Worded as the scan's own read of the same tables would fail.
-            fail(out, critical((m_mode == Mode::Temporary ? QStringLiteral("租書資料讀取失敗!!\n")
-                                                          : QStringLiteral("還書預表讀取失敗!!\n"))
-                                   + error,
+            fail(out, critical(m_mode == Mode::Temporary ? QStringLiteral("租書資料讀取失敗!!\n") + error : returnsUnread(error),
                                title));
             return out;
         }
@@ -151,7 +157,7 @@ CounterReturns::Step CounterReturns::scanNow(const QString &code, const QString 
     QString error;
     const std::optional<QList<BookReturn::Holder>> found = BookReturn::holders(code, &error, m_since, &m_codeLines);
     if (!found) {
-        fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
+        fail(out, critical(returnsUnread(error), kReturnTitle));
         return out;
     }
     m_stagedCode = code;
@@ -236,7 +242,7 @@ CounterReturns::Step CounterReturns::returnFor(const Member &member, bool askAll
             const std::optional<QList<BookReturn::StagedLine>> lines =
                 BookReturn::openLinesOfCard(member.card, &error, m_since);
             if (!lines)
-                fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
+                fail(out, critical(returnsUnread(error), kReturnTitle));
             else
                 m_stagedCard = member.card;
             open = lines ? lines->size() : 0;
@@ -289,7 +295,7 @@ void CounterReturns::returnScanned(const QString &code, Step &out)
             ? BookReturn::openLinesAmong(m_codeLines, m_member.card)
             : BookReturn::openLines(m_member.card, code, &error, m_since, stagedThisScan(code, m_member.card));
     if (!lines) {
-        fail(out, critical(QStringLiteral("還書預表讀取失敗!!\n") + error, kReturnTitle));
+        fail(out, critical(returnsUnread(error), kReturnTitle));
         return;
     }
     // One scan, one copy: a second open copy of the code waits for its own scan.

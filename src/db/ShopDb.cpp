@@ -7,6 +7,8 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QLockFile>
 #include <QThread>
 #include <QSqlError>
@@ -14,10 +16,13 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <set>
 
 namespace {
+const QString kConnectFailed = QStringLiteral("無法連接商店資料庫: ");
+
 // The station connections a held statement of may be cut (cutHeldStatements).
 // Never destroyed: the station's own ShopDb, a static made before them, leaves
 // the list in its destructor after every other static is gone.
@@ -38,6 +43,44 @@ StatementObserver &statementObserver()
     return observer;
 }
 
+// ScreenSends: counted, and the latest ones named, from any thread (only the
+// screen's counts, but every thread asks whether it must).
+std::atomic<qint64> &screenSent()
+{
+    static std::atomic<qint64> sent{0};
+    return sent;
+}
+std::mutex &screenSentLock()
+{
+    static auto *m = new std::mutex;
+    return *m;
+}
+// The latest sends, each with its number (the count before it).
+std::deque<std::pair<qint64, QString>> &screenSentNames()
+{
+    static auto *names = new std::deque<std::pair<qint64, QString>>;
+    return *names;
+}
+// ShopDb::run counts its own statement (runQuery beneath it then does not).
+thread_local int t_inRun = 0;
+
+void noteScreenSend(const QString &what)
+{
+    if (qEnvironmentVariableIntValue("TAMREL_SCREEN_SENDS_FATAL") == 1)
+        qFatal("shop database: sent from the screen's thread: %s", qPrintable(what));
+    std::lock_guard<std::mutex> hold(screenSentLock());
+    auto &names = screenSentNames();
+    names.emplace_back(screenSent()++, what);
+    if (names.size() > std::size_t(ScreenSends::kKept))
+        names.pop_front();
+}
+
+// A statement that only reads (a connection lost under it lost no save).
+bool onlyReads(const QString &sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 bool runStatement(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     if (params.isEmpty())
@@ -52,6 +95,7 @@ bool runStatement(QSqlQuery &q, const QString &sql, const QVariantList &params)
 
 bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
 {
+    m_refusedWrite.clear();
     if (m_txDepth > 0 && !m_beginFailed.isEmpty())
         return false;  // q as it was: failureText gives the begin's reason
     // A run whose station number another PC took over runs nothing more, by
@@ -64,6 +108,12 @@ bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
     m_away = m_dialect && !StationLink::mayReachServer();
     if (m_away)
         return false;
+    if (m_txDepth == 0 && !onlyReads(sql) && refuseWrite())
+        return false;
+    noteSent(sql);
+    m_reading = (m_txDepth == 0 || !m_txMayWrite) && onlyReads(sql);
+    ++t_inRun;
+    const auto left = qScopeGuard([] { --t_inRun; });
     const Out out(*this);
     if (params.isEmpty() || !m_dialect || m_dialect->backend() != Backend::PostgreSQL)
         return runQuery(*q, sql, params);
@@ -116,8 +166,30 @@ bool ShopDb::runKept(QSqlQuery *&q, const QString &sql, const QVariantList &para
 
 void setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
 
+namespace ScreenSends {
+qint64 count() { return screenSent(); }
+QStringList since(qint64 from)
+{
+    std::lock_guard<std::mutex> hold(screenSentLock());
+    QStringList named;
+    for (const auto &[number, what] : screenSentNames())
+        if (number >= from)
+            named.append(what);
+    return named;
+}
+}  // namespace ScreenSends
+
+void ShopDb::noteSent(const QString &what) const
+{
+    if (m_dialect && m_dialect->backend() == Backend::PostgreSQL && StationLink::mustNotWait())
+        noteScreenSend(what);
+}
+
 bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
+    // Straight on a connection to a server (not through ShopDb::run).
+    if (t_inRun == 0 && q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL && StationLink::mustNotWait())
+        noteScreenSend(sql);
     if (!statementObserver())
         return runStatement(q, sql, params);
     QElapsedTimer clock;
@@ -294,6 +366,7 @@ bool ShopDb::connect(QString *error)
     // window for the connection's time-out, before the watch finds the
     // server away: the server's PC must first take a plain connection at
     // once. The connection is left as it was (lost) for the next try.
+    noteSent(QStringLiteral("(connect)"));
     if (!StationLink::answersQuickly(m_config)) {
         m_connectError = QStringLiteral("伺服器沒有立即接受連線");
         m_connectCause = ConnectFailure::Unreachable;
@@ -336,6 +409,7 @@ bool ShopDb::connect(QString *error)
     }
     m_connectError.clear();
     m_lostCause.reset();
+    m_cutHere = false;
     // What the new connection is asked from here on (its settings, the
     // scratch file, the claims, the station's row) is work out on the
     // network like any statement: cut with the rest once the server is away.
@@ -472,6 +546,8 @@ bool ShopDb::reviveIfDropped()
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         QSqlQuery probe(db);
         const Out out(*this);
+        if (db.isOpen())
+            noteSent(QStringLiteral("SELECT 1 (is the connection alive)"));
         if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
             return false;
     }
@@ -502,6 +578,7 @@ int ShopDb::cutHeldStatements(const ShopDb *except)
     int cut = 0;
     for (ShopDb *db : cutList())
         if (db != except && db->m_cut && db->m_out > 0) {
+            db->m_cutHere = true;
             db->m_cut->cut();
             ++cut;
         }
@@ -556,10 +633,38 @@ QString ShopDb::awayFailure() const
     return connectFailureText(ConnectFailure::Unreachable, m_config, StationLink::awayDetail());
 }
 
+bool ShopDb::refuseWrite()
+{
+    m_refusedWrite = StationLink::refusedText();
+    return !m_refusedWrite.isEmpty();
+}
+
+QString ShopDb::refusal() const
+{
+    return m_connectError.isEmpty() ? QString() : refusalText(m_connectCause, m_config, m_connectError);
+}
+
+QString ShopDb::refusalText(ConnectFailure cause, const DbConfig &config, const QString &driverText)
+{
+    switch (cause) {
+    case ConnectFailure::Refused:
+    case ConnectFailure::NoRole:
+    case ConnectFailure::Tls:
+    case ConnectFailure::Password:
+    case ConnectFailure::NoDatabase:
+    case ConnectFailure::TooMany:
+        return connectFailureText(cause, config, driverText);
+    default:
+        return {};
+    }
+}
+
 QString ShopDb::failureText(const QSqlQuery &q) const
 {
     if (m_txDepth > 0 && !m_beginFailed.isEmpty())
         return m_beginFailed;
+    if (!m_refusedWrite.isEmpty())
+        return m_refusedWrite;
     if (StationClaim::lost(m_config.applicationName))
         return StationClaim::lostText(m_config.applicationName);
     if (m_away)
@@ -578,7 +683,7 @@ QString ShopDb::failureText(const QSqlQuery &q) const
         // When a reconnect was tried and failed, its reason is the one told.
         if (!m_connectError.isEmpty())
             return connectFailureText(m_connectCause, m_config, m_connectError);
-        return connectFailureText(lostCause(code), m_config, driver);
+        return lostText(lostCause(code), driver);
     }
     if (m_dialect)
         if (const QString told = schemaGapText(m_dialect->schemaGap(code, driver), driver); !told.isEmpty())
@@ -662,6 +767,7 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
     if (m_dialect && (cause == ConnectFailure::SessionEnded || cause == ConnectFailure::Other)) {
         // On the screen's thread a PC that takes no connection at once is the
         // network, without the question that would wait out its time-out.
+        noteSent(QStringLiteral("(why the connection was lost)"));
         const ConnectFailure now = StationLink::answersQuickly(m_config) ? m_dialect->connectFailure(m_config)
                                                                          : ConnectFailure::Unreachable;
         if (cause == ConnectFailure::SessionEnded)
@@ -686,9 +792,16 @@ QString ShopDb::failureText(const QString &driverText) const
         // cut under the work (a begin, a statement, a commit).
         if (!m_connectError.isEmpty())
             return connectFailureText(m_connectCause, m_config, m_connectError);
-        return connectFailureText(m_dialect ? lostCause({}) : ConnectFailure::Unreachable, m_config, driver);
+        return lostText(m_dialect ? lostCause({}) : ConnectFailure::Unreachable, driver);
     }
     return driver.isEmpty() ? QStringLiteral("資料庫未說明原因的錯誤") : driver;
+}
+
+bool ShopDb::isConnectionFailure(const QString &text)
+{
+    // The sentences connectFailureText (and a commit in doubt) begin with.
+    return text.startsWith(kConnectFailed) || text.startsWith(QStringLiteral("與商店資料庫的連線"))
+           || text.startsWith(QStringLiteral("伺服器結束了這台電腦與商店資料庫的連線"));
 }
 
 QString ShopDb::detailLine(const QString &driverText)
@@ -702,9 +815,35 @@ QString ShopDb::connectFailureText(const DbConfig &config, const QString &driver
     return connectFailureText(Dialect::create(config.backend)->connectFailure(config), config, driverText);
 }
 
-QString ShopDb::connectFailureText(ConnectFailure cause, const DbConfig &config, const QString &driverText)
+QString ShopDb::lostDetail(const QString &driverText) const
 {
-    QString sentence = QStringLiteral("無法連接商店資料庫: ");
+    if (!m_cutHere)
+        return driverText;
+    const QString away = StationLink::awayDetail();
+    return (away.isEmpty() ? QStringLiteral("伺服器沒有回應") : away)
+           + QStringLiteral(",這台電腦不再等候它的回答,自己中斷了這條連線");
+}
+
+bool ShopDb::takenOver() const
+{
+    // Asked on a connection of its own: not on the screen's thread.
+    return !m_config.applicationName.isEmpty() && !StationLink::mustNotWait() && StationClaim::lostNow(m_config.applicationName);
+}
+
+QString ShopDb::lostText(ConnectFailure cause, const QString &driverText) const
+{
+    // A session ended by the server may be a takeover of this station's
+    // number: then that is the cause, and a retry here would never land.
+    if (cause == ConnectFailure::SessionEnded && takenOver())
+        return StationClaim::lostText(m_config.applicationName);
+    return connectFailureText(cause, m_config, lostDetail(driverText), m_reading);
+}
+
+QString ShopDb::connectFailureText(ConnectFailure cause, const DbConfig &config, const QString &driverText, bool reading)
+{
+    // What of the work did not happen, for a connection lost under it.
+    const QString notDone = reading ? QStringLiteral("這次沒有讀出資料") : QStringLiteral("這次沒有存檔");
+    QString sentence = kConnectFailed;
     if (config.backend == Backend::SQLite) {
         sentence += QStringLiteral("資料庫檔案無法開啟,請確認資料庫資料夾存在而且可以寫入.");
     } else {
@@ -746,18 +885,21 @@ QString ShopDb::connectFailureText(ConnectFailure cause, const DbConfig &config,
                             .arg(config.port);
             break;
         case ConnectFailure::CutOff:
-            sentence = QStringLiteral("與商店資料庫的連線在工作中被中斷:伺服器已停止或重新啟動,這次沒有存檔;"
-                                      "請確認伺服器已啟動,再試一次.");
+            sentence = QStringLiteral("與商店資料庫的連線在工作中被中斷:伺服器已停止或重新啟動,%1;"
+                                      "請確認伺服器已啟動,再試一次.")
+                           .arg(notDone);
             break;
         case ConnectFailure::SessionEnded:
             sentence = QStringLiteral("伺服器結束了這台電腦與商店資料庫的連線(伺服器仍在執行,連線由技術人員或另一台電腦結束),"
-                                      "這次沒有存檔;請再試一次.");
+                                      "%1;請再試一次.")
+                           .arg(notDone);
             break;
         case ConnectFailure::LostInWork:
-            sentence = QStringLiteral("與商店資料庫的連線在工作中中斷:伺服器 %1 連接埠 %2 沒有回應(網路中斷或逾時),這次沒有存檔;"
+            sentence = QStringLiteral("與商店資料庫的連線在工作中中斷:伺服器 %1 連接埠 %2 沒有回應(網路中斷或逾時),%3;"
                                       "請確認網路已連接,再試一次.")
                            .arg(config.host)
-                           .arg(config.port);
+                           .arg(config.port)
+                           .arg(notDone);
             break;
         case ConnectFailure::Unreachable:
         case ConnectFailure::Other:
@@ -881,6 +1023,12 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }
+    // A station whose own connections are not all open posts nothing.
+    if (mayWrite && refuseWrite()) {
+        m_beginFailed = m_refusedWrite;
+        noteError(QStringLiteral("begin"), m_beginFailed);
+        return false;
+    }
     if (!StationLink::mayReachServer()) {
         m_beginFailed = awayFailure();
         noteError(QStringLiteral("begin"), m_beginFailed);
@@ -893,6 +1041,8 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     // Begun with the dialect's statement rather than the driver's (always a
     // plain BEGIN), unobserved as the driver's; the driver's commit and
     // rollback end it as their own.
+    noteSent(m_dialect->beginStatement(mayWrite));
+    m_reading = !mayWrite;
     const Out out(*this);
     QSqlQuery q(db);
     if (!q.exec(m_dialect->beginStatement(mayWrite))) {
@@ -945,14 +1095,27 @@ bool ShopDb::commit()
         qWarning().noquote() << "shop database: commit refused:" << m_lastError;
     }
     if (m_txFailed) {
+        noteSent(QStringLiteral("ROLLBACK"));
         db.rollback();
         ended();
         return false;
     }
     const QVariant id = m_txId;
+    noteSent(QStringLiteral("COMMIT"));
+    m_reading = !m_txMayWrite;
     if (!db.commit()) {
         // Sent, and the connection gone before its answer: it may have landed.
         m_commitUnknown = m_dialect->connectionLost(db);
+        // Lost to a takeover of the station's number (it ends the sessions
+        // of the number's earlier run): the work goes to another station,
+        // which finds out whether it landed; nothing is retried here.
+        if (m_commitUnknown && takenOver()) {
+            db.rollback();
+            ended();
+            m_lastError = StationClaim::lostText(m_config.applicationName);
+            qWarning().noquote() << "shop database: commit failed:" << m_lastError;
+            return false;
+        }
         const bool inDoubt = m_commitUnknown && id.isValid() && !id.isNull();
         // In doubt, the sentence is that; the cause of the cut is not looked
         // for (asking the server again could wait out a connect time-out).
@@ -960,7 +1123,7 @@ bool ShopDb::commit()
             m_doubtfulTransaction = id;
         // On SQLite nothing of a failed commit is ever seen (see the README):
         // told by its code, as nothing written.
-        QString e = inDoubt ? kCommitInDoubt + detailLine(db.lastError().text()) : QString();
+        QString e = inDoubt ? kCommitInDoubt + detailLine(lostDetail(db.lastError().text())) : QString();
         if (e.isEmpty() && m_dialect->backend() == Backend::SQLite && !m_dialect->heldByAnother(db.lastError().text()))
             e = sqliteFailureText(db.lastError().nativeErrorCode(), db.lastError().text());
         if (e.isEmpty())
@@ -1010,6 +1173,7 @@ bool ShopDb::rollback()
         return true;
     if (m_beginFailed.isEmpty()) {
         const Out out(*this);
+        noteSent(QStringLiteral("ROLLBACK"));
         connection().rollback();
     }
     ended();

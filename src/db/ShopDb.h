@@ -44,7 +44,10 @@ struct DbConfig {
 // seconds; data unacknowledged for kUserTimeoutMs, or keepalives unanswered
 // that long, drop it. Both ends are set (the options of libpq, the server's
 // settings for the session), so a station cut off by a power failure or a
-// pulled cable has its session ended by the server within 11 seconds, and a
+// pulled cable has its session ended by the server in about 11 seconds when
+// it was idle, within about a minute when an answer was still on its way
+// (the server's resends, ever further apart, are where the limit is
+// checked), and a
 // statement waiting for a server cut off fails as soon (a posting is told
 // within 15 s of a cut).
 // How long a connection to the shop server waits for it to answer.
@@ -207,6 +210,14 @@ public:
         ShopDb &m_db;
     };
 
+    // Why the server refused this connection's last attempt to connect (a
+    // login, a limit, a pg_hba.conf line, TLS: its sentence), or empty when
+    // it is connected, or the server was merely away or down (no refusal).
+    QString refusal() const;
+    // The same for a connection with these settings refused for cause (empty
+    // when the cause is no refusal).
+    static QString refusalText(ConnectFailure cause, const DbConfig &config, const QString &driverText);
+
     QString lastError() const { return m_lastError; }
     // Why a statement on q failed. When the connection itself is gone the
     // driver says nothing useful (often nothing at all): the reason the
@@ -229,9 +240,17 @@ public:
     // server's SQLSTATE and how far the connection came, never from the
     // driver's words) and the settings tried; the driver's own words only on
     // a detail line after it.
-    static QString connectFailureText(ConnectFailure cause, const DbConfig &config, const QString &driverText);
+    // reading: the connection went under a read, so nothing was being saved
+    // (the sentence says nothing was read instead).
+    static QString connectFailureText(ConnectFailure cause, const DbConfig &config, const QString &driverText,
+                                      bool reading = false);
     // The same for a connection with these settings that just failed: its cause found anew.
     static QString connectFailureText(const DbConfig &config, const QString &driverText);
+    // Whether a failure's text is one of a connection that could not be
+    // made or was lost (connectFailureText's, the away sentence's, a commit
+    // in doubt): the cause is the server or the network, not the work's own
+    // tables, and a heading should not say otherwise.
+    static bool isConnectionFailure(const QString &text);
     // "\n(詳細: ...)", or empty for no text.
     static QString detailLine(const QString &driverText);
     // Why a posting did not land when another connection held the shop's
@@ -283,14 +302,34 @@ private:
     QString m_connectError;   // why the last connect failed; empty once connected
     // The last statement was not sent: the server was away (db/StationLink).
     bool m_away = false;
+    // Why the last write was not sent: one of the station's own connections
+    // is refused (StationLink::refusedText); empty when it was.
+    QString m_refusedWrite;
+    bool refuseWrite();
     QVariant m_doubtfulTransaction;  // the id of a commit in doubt
     QVariant m_txId;                 // the open writer's transaction id (PostgreSQL)
     QString awayFailure() const;
+    // Counts work about to go to the server (ScreenSends) when the screen's thread sends it.
+    void noteSent(const QString &what) const;
     ConnectFailure m_connectCause = ConnectFailure::Other;
     // Why the open connection was lost under a statement (its SQLSTATE, and
     // whether the server answers a new connection), found once per loss.
     ConnectFailure lostCause(const QString &sqlState) const;
     mutable std::optional<ConnectFailure> m_lostCause;
+    // The last statement sent only read (outside a transaction that writes):
+    // a connection lost under it lost no save.
+    bool m_reading = false;
+    // The station itself cut this connection's wait (cutHeldStatements): the
+    // driver's words then read as a server that crashed, so the detail line
+    // says what happened instead. Cleared by a new connection.
+    std::atomic<bool> m_cutHere{false};
+    // The failure of a connection lost under the work: its cause's sentence
+    // and the detail line (the driver's words, or the station's own cut).
+    QString lostText(ConnectFailure cause, const QString &driverText) const;
+    QString lostDetail(const QString &driverText) const;
+    // After the connection went under the work: whether a takeover of the
+    // station's number ended it (StationClaim::lostNow).
+    bool takenOver() const;
     bool runKept(QSqlQuery *&q, const QString &sql, const QVariantList &params);
     // run's statements by their text, and the last one that failed (its
     // error still to be read). Emptied by close(), which the program calls
@@ -326,6 +365,21 @@ inline ShopDb &shopDb() { return ShopDb::instance(); }
 // Runs sql on q: prepared with bound values when there are parameters, as a
 // plain statement otherwise (PostgreSQL prepares no DDL).
 bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params);
+
+// What the screen's thread sent to the shop server while the station link
+// runs (StationLink::mustNotWait): each statement, begin, commit, rollback
+// and (re)connect, any of which could wait on the network there. None is
+// meant to: tests read the count over a cut and over their keys, and with
+// TAMREL_SCREEN_SENDS_FATAL=1 (a test build's switch) the first one ends the
+// program at once, naming it. A statement refused at once (the server away,
+// the number lost) sent nothing and is not counted; neither is a local
+// SQLite file.
+namespace ScreenSends {
+qint64 count();
+// What the sends from the from-th on were (of the latest kKept).
+QStringList since(qint64 from);
+constexpr int kKept = 200;
+}  // namespace ScreenSends
 
 // Hears every statement runQuery runs, with its bound values and the time it
 // took; the benchmark finds the slow statements of an engine call with it.

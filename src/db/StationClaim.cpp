@@ -44,6 +44,7 @@ struct Held {
     int beatSeconds = kBeatSeconds;
     std::atomic<bool> lost{false};
     QString takenBy;  // the PC that took it over (under the registry's lock)
+    QString refused;  // why the server refused the heartbeat's connection (under the registry's lock)
     std::mutex lock;
     std::condition_variable wake;
     bool stopping = false;
@@ -66,6 +67,14 @@ std::shared_ptr<Held> heldBy(const QString &runName)
 {
     std::lock_guard<std::mutex> hold(registryLock);
     return registry().value(runName);
+}
+
+QString unendedText(const QString &cashId, const QString &holder)
+{
+    return QStringLiteral("機台代號 %1 上一次在電腦「%2」的執行仍連在伺服器上,這台電腦無法結束它的連線"
+                          "(各機台須以同一個帳號登入伺服器,見說明書),所以沒有接手這個機台代號;"
+                          "請確認電腦「%2」上的 Tamrel 已結束,或請技術人員把各機台的 database.ini 改用同一個帳號.")
+        .arg(cashId, holder);
 }
 
 QString beatStatement(const Dialect &d)
@@ -124,8 +133,18 @@ void beatUntilStopped(const std::shared_ptr<Held> &h)
         std::unique_lock<std::mutex> hold(h->lock);
         while (!h->stopping && !h->lost) {
             hold.unlock();
-            if (!db.isOpen() && db.open())
-                ShopDb::startSession(db, *dialect);
+            if (!db.isOpen()) {
+                QString refused;
+                if (db.open())
+                    ShopDb::startSession(db, *dialect);
+                else
+                    refused = ShopDb::refusalText(dialect->connectFailure(h->config), h->config, db.lastError().text());
+                std::lock_guard<std::mutex> guard(registryLock);
+                if (refused != h->refused)
+                    qWarning().noquote() << "station number" << h->cashId << ": the heartbeat's connection"
+                                         << (refused.isEmpty() ? QStringLiteral("is open again") : QStringLiteral("is refused: ") + refused);
+                h->refused = refused;
+            }
             if (db.isOpen() && !beatOn(*h, db, *dialect))
                 db.close();  // made again at the next beat
             hold.lock();
@@ -221,6 +240,19 @@ Claim take(const QString &cashId, const Pc &pc, int silenceSeconds)
         }
         if (!free)
             earlierRun = holderRun;
+        // What the earlier run left on the server goes before the number
+        // changes hands: its open transactions roll back and the rows it
+        // held are free. Sessions the server does not let this login end
+        // (stations logged in as different roles) would go on writing as the
+        // number's old holder: then the number is not taken.
+        if (!earlierRun.isEmpty() && !d.endSessionsQuery().isEmpty()) {
+            QString why;
+            (void)db.scalar(d.endSessionsQuery(), {earlierRun}, &why);
+            if (!why.isEmpty()) {
+                c.error = unendedText(cashId, rs.text(QStringLiteral("電腦"))) + ShopDb::detailLine(why);
+                return c;
+            }
+        }
         const SqlResult r = db.exec(QStringLiteral("UPDATE 機台使用 SET 電腦 = ?, 電腦識別 = ?, 執行 = ?, 心跳 = %1 "
                                                    "WHERE 機台 = ?")
                                         .arg(d.serverSecondsNow()),
@@ -229,14 +261,6 @@ Claim take(const QString &cashId, const Pc &pc, int silenceSeconds)
             c.error = r ? shopDb().lastError() : r.error;
             return c;
         }
-    }
-    // What the earlier run left on the server goes: its open transactions
-    // roll back and the rows it held are free.
-    if (!earlierRun.isEmpty() && !d.endSessionsQuery().isEmpty()) {
-        QString why;
-        (void)db.scalar(d.endSessionsQuery(), {earlierRun}, &why);
-        if (!why.isEmpty())
-            qWarning().noquote() << "station number" << cashId << ": the earlier run's sessions could not be ended:" << why;
     }
     auto h = std::make_shared<Held>();
     h->cashId = cashId;
@@ -265,6 +289,15 @@ void release()
                         {h->cashId, run});
 }
 
+QString beatRefused(const QString &runName)
+{
+    const std::shared_ptr<Held> h = heldBy(runName);
+    if (!h)
+        return {};
+    std::lock_guard<std::mutex> hold(registryLock);
+    return h->refused;
+}
+
 bool lost(const QString &runName)
 {
     if (anyLost.load() == 0 || runName.isEmpty())
@@ -283,7 +316,8 @@ QString lostText(const QString &runName)
         std::lock_guard<std::mutex> hold(registryLock);
         holder = h->takenBy.isEmpty() ? QStringLiteral("另一台電腦") : QStringLiteral("「%1」").arg(h->takenBy);
     }
-    return QStringLiteral("機台代號 %1 已由電腦%2接手使用,這台電腦不再存檔.\n"
+    return QStringLiteral("機台代號 %1 已由電腦%2接手使用,這台電腦不再存檔;"
+                          "這次的工作請到另一台機台(例如%2)查明是否已存檔,需要時在那裡再做一次,在這台電腦重試不會成功.\n"
                           "請結束這台電腦的 Tamrel;要在這台電腦繼續使用機台 %1,請先結束%2上的 Tamrel,再重新執行.")
         .arg(h->cashId, holder);
 }
@@ -295,6 +329,27 @@ void confirmOn(const QSqlDatabase &db, const QString &runName)
         return;
     const std::unique_ptr<Dialect> dialect = Dialect::create(h->config.backend);
     (void)beatOn(*h, db, *dialect);
+}
+
+bool lostNow(const QString &runName)
+{
+    const std::shared_ptr<Held> h = heldBy(runName);
+    if (!h)
+        return false;
+    if (h->lost)
+        return true;
+    static std::atomic<int> made{0};
+    const QString name = QStringLiteral("station-confirm-%1").arg(++made);
+    {
+        QSqlDatabase db = ShopDb::addConnection(h->config, name);
+        if (db.open()) {
+            const std::unique_ptr<Dialect> dialect = Dialect::create(h->config.backend);
+            (void)beatOn(*h, db, *dialect);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return h->lost;
 }
 
 QString heldElsewhereText(const QString &cashId, const Claim &claim)

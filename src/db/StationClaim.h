@@ -60,12 +60,23 @@ Claim take(const QString &cashId, const Pc &pc = thisPc(), int silenceSeconds = 
 // kept waiting; the run of the shop connection on this thread.
 void release();
 
+// Why the heartbeat of the number the run holds could not connect, the
+// server refusing it (ShopDb::refusal's sentence): empty while it beats, or
+// merely can not reach a server that is away or down.
+QString beatRefused(const QString &runName);
+
 // Whether the run named runName lost its number, and the words for it.
 bool lost(const QString &runName);
 QString lostText(const QString &runName);
 // On a new connection of a run that holds a number: whether the row is still
 // its own (a heartbeat written on it); marks the number lost when not.
 void confirmOn(const QSqlDatabase &db, const QString &runName);
+// The same on a connection of its own, made and closed here: a run whose
+// session the server ended (a takeover ends the sessions of the number's
+// earlier run) finds out at once whether its number went, so the failure
+// says so rather than inviting a retry that can never land. Waits on the
+// network: not for the screen's thread. Whether the number is lost.
+bool lostNow(const QString &runName);
 
 // The refusal of a start while another PC holds the number.
 QString heldElsewhereText(const QString &cashId, const Claim &claim);

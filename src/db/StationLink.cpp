@@ -1,6 +1,7 @@
 #include "db/StationLink.h"
 
 #include "db/Dialect.h"
+#include "db/StationClaim.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -52,6 +53,8 @@ struct Link {
     std::atomic<qint64> answerTook{0};
     std::atomic<qint64> unansweredAt{0};
     QString detail;                // the driver's words of the last held failure (lock)
+    // Why the watch's and the worker's connections are refused (lock; empty: open).
+    QString watchRefused, workerRefused;
     // The watch's own connection, which the cutter leaves alone.
     std::atomic<const ShopDb *> watchDb{nullptr};
     std::unique_ptr<QThread> watch, worker, cutter;
@@ -81,6 +84,7 @@ void watchUntilStopped(Link *link)
         hold.unlock();
         QString why;
         (void)shopDb().scalar(QStringLiteral("SELECT 1"), {}, &why);
+        const QString refused = shopDb().refusal();
         const qint64 took = nowMs() - asked;
         if (why.isEmpty()) {
             link->answeredAt = nowMs();
@@ -95,6 +99,9 @@ void watchUntilStopped(Link *link)
         if (held)
             link->detail = why;
         link->lastHeld = held;
+        if (refused != link->watchRefused)
+            qWarning().noquote() << "station link: the watch's connection" << (refused.isEmpty() ? QStringLiteral("is open again") : QStringLiteral("is refused: ") + refused);
+        link->watchRefused = refused;
         link->wake.wait_for(hold, std::chrono::milliseconds(kWatchEveryMs), [link] { return link->stopping; });
         asked = nowMs();
         link->askedAt = asked;
@@ -122,6 +129,7 @@ void workUntilStopped(Link *link)
 {
     ShopDb::ThreadConnection own(link->config);
     std::unique_lock<std::mutex> hold(link->lock);
+    link->workerRefused = shopDb().refusal();
     for (;;) {
         link->wake.wait(hold, [link] { return link->stopping || !link->queue.empty(); });
         if (link->queue.empty())
@@ -132,7 +140,9 @@ void workUntilStopped(Link *link)
         // A timed query gives its key back itself, before its answer is
         // posted (see ask).
         item.work();
+        const QString refused = shopDb().refusal();
         hold.lock();
+        link->workerRefused = refused;
         // A stop still runs what was queued (a posting waits for its end).
     }
 }
@@ -237,6 +247,38 @@ QString awayText()
 }
 
 bool mayReachServer() { return t_watching || !away(); }
+
+QString refusedText()
+{
+    QString which, why;
+    {
+        std::lock_guard<std::mutex> guard(linkLock());
+        Link *link = theLink();
+        if (!link)
+            return {};
+        {
+            std::lock_guard<std::mutex> hold(link->lock);
+            if (!link->watchRefused.isEmpty()) {
+                which = QStringLiteral("監看伺服器");
+                why = link->watchRefused;
+            } else if (!link->workerRefused.isEmpty()) {
+                which = QStringLiteral("背景工作");
+                why = link->workerRefused;
+            }
+        }
+        if (why.isEmpty()) {
+            why = StationClaim::beatRefused(link->config.applicationName);
+            which = QStringLiteral("機台心跳");
+        }
+    }
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("這台電腦與商店資料庫的連線沒有全部建立:%1的連線被伺服器拒絕,"
+                          "在排除之前這台電腦不存檔(其他電腦可能在不知情下接手這個機台代號);"
+                          "請排除下面的原因後重新執行 Tamrel.\n")
+               .arg(which)
+           + why;
+}
 
 bool mustNotWait()
 {

@@ -58,6 +58,16 @@ QString awayDetail();
 // false while the server is away, except for the watch's own question.
 bool mayReachServer();
 
+// Why one of the station's own connections (the watch's, the worker's, the
+// number's heartbeat's: db/StationClaim) is refused by the server (a role's
+// connection limit, a login, a pg_hba.conf line): the sentence the station
+// tells, and why it writes nothing while it lasts (ShopDb refuses every
+// write with it; a station without its heartbeat could have its number taken
+// over unseen, one without its watch or worker would wait on the network on
+// the screen's thread). Empty while each is open, or merely can not reach a
+// server that is away or down (statements find that themselves).
+QString refusedText();
+
 // Whether this thread must never wait on the network: the screen's, once the
 // link runs (the link's own threads, jobs and tools may).
 bool mustNotWait();

@@ -131,7 +131,7 @@ QString askNewPassword(Replacing replacing)
     return {};
 }
 
-bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why)
+bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why, QString *failure)
 {
     if (why)
         *why = Refusal::None;
@@ -177,7 +177,9 @@ bool login(const QString &id, const QString &password, const BuiltInAccounts &bu
     if (builtInLogin(id, password, builtIn, why))
         return true;
     if (why && *why == Refusal::None)
-        *why = Refusal::WrongPair;
+        *why = rs.error().isEmpty() ? Refusal::WrongPair : Refusal::NotRead;
+    if (failure)
+        *failure = rs.error();
     return false;
 }
 

@@ -26,7 +26,8 @@ QString passwordRefusal(const QString &password, const QString &what = QStringLi
 enum class Refusal {
     None,
     WrongPair,           // no account has this ID and password
-    DefaultPasswordKept  // a built-in default or an empty staff password, not replaced (the operator was told why)
+    DefaultPasswordKept, // a built-in default or an empty staff password, not replaced (the operator was told why)
+    NotRead              // the staff accounts could not be read (a cut, a server away): nothing was checked
 };
 
 // Fills StaffSession from the first 員工權限 row with this ID whose password
@@ -38,8 +39,11 @@ enum class Refusal {
 // new one first (askNewPassword) and stores its hash in station.ini. An
 // account (either kind) whose password opens it but would be refused today
 // (passwordRefusal: set before the rule, or typed into station.ini) is asked
-// for a new one the same way before it opens.
-bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why = nullptr);
+// for a new one the same way before it opens. When 員工權限 could not be
+// read (why NotRead), *failure holds the reason, the server's or the
+// network's; a built-in account still opens then.
+bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why = nullptr,
+           QString *failure = nullptr);
 
 // Whether a built-in account's stored password (hash or text) is the default.
 bool isDefaultPassword(const QString &stored, const QString &defaultPassword);

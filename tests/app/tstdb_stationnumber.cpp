@@ -8,6 +8,7 @@
 #include "db/ForwardRows.h"
 #include "db/Recordset.h"
 #include "db/ShopDb.h"
+#include "db/StationLink.h"
 #include "db/Transaction.h"
 #include "load/LoadSeed.h"
 #include "members/MemberRecords.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 #include <csignal>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -29,11 +31,13 @@ const StationClaim::Pc kOtherPc{QStringLiteral("pc:counter-2"), QStringLiteral("
 // A second station's start on its own connection (a run of its own, on the
 // PC named): whether it took the number, and the refusal it would show.
 bool secondStationClaims(const QString &cashId, QString *refusal, const StationClaim::Pc &pc = kOtherPc,
-                         int silence = StationClaim::kSilenceSeconds)
+                         int silence = StationClaim::kSilenceSeconds, const QString &user = {})
 {
     bool took = false;
     DbConfig config = shopDb().config();
     config.applicationName = StationClaim::newRunName();
+    if (!user.isEmpty())
+        config.user = user;
     QThread *other = QThread::create([&] {
         ShopDb::ThreadConnection own(config);
         const QString before = ServerSettings.CASHID;
@@ -133,11 +137,37 @@ QString runNameOfStation()
     return shopDb().scalar(QStringLiteral("SELECT 執行 FROM 機台使用 WHERE 機台 = '01'")).toString();
 }
 
+// A login role of this test program's own (the server's roles are shared by
+// every test that runs at once), a member of the shop's owner so it reads
+// and writes every table, held to limit connections (-1: any number).
+QString ownRole(const QString &suffix, int limit, QString *error)
+{
+    DbConfig server;
+    bool skip = false;
+    if (!TestShop::pgServer(&server, error, &skip))
+        return {};
+    const QString role = QStringLiteral("tamrel_station_%1_%2").arg(QCoreApplication::applicationPid()).arg(suffix);
+    *error = TestShop::adminExec(server, {QStringLiteral("DROP ROLE IF EXISTS ") + role,
+                                          QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT %2").arg(role).arg(limit),
+                                          QStringLiteral("GRANT %1 TO %2").arg(shopDb().config().user, role)});
+    return error->isEmpty() ? role : QString();
+}
+
+// The station's own connection opened again as role.
+bool reopenAs(const QString &role, QString *error)
+{
+    DbConfig config = shopDb().config();
+    config.user = role;
+    config.applicationName.clear();
+    return shopDb().open(config, error);
+}
+
 }  // namespace
 
 class TestStationNumber : public QObject {
     Q_OBJECT
     std::unique_ptr<TestShop> shop;
+    QStringList roles;  // made by a test, dropped after it
 
 private slots:
     void init()
@@ -148,8 +178,17 @@ private slots:
     }
     void cleanup()
     {
+        StationLink::stop();
         Startup::releaseStationNumber();
         shop.reset();
+        if (!roles.isEmpty()) {
+            DbConfig server;
+            QString error;
+            bool skip = false;
+            if (TestShop::pgServer(&server, &error, &skip))
+                for (const QString &role : std::exchange(roles, {}))
+                    (void)TestShop::adminExec(server, {QStringLiteral("DROP ROLE IF EXISTS ") + role});
+        }
     }
 
     void aNumberInUseIsRefused()
@@ -440,6 +479,126 @@ private slots:
         }
         QVERIFY2(error.contains(QStringLiteral("接手使用")), qPrintable(error));
         QCOMPARE(countElsewhere(rows), qint64(1));
+    }
+
+    // A role's connection limit that lets the station's own connection in
+    // but refuses one of its others (the link's watch and worker, or the
+    // number's heartbeat, without which another PC could take the number
+    // over unseen): the station says so, and nothing it posts lands, on the
+    // screen's connection or the worker's, until it opens whole.
+    void aStationNotOpenedWholeSaysSoAndPostsNothing_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("the watch and the worker refused") << 1 << "監看伺服器";
+        QTest::newRow("the heartbeat refused") << 3 << "機台心跳";
+    }
+    void aStationNotOpenedWholeSaysSoAndPostsNothing()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, refused);
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's roles");
+        QString error;
+        const QString role = ownRole(QStringLiteral("limited"), limit, &error);
+        QVERIFY2(!role.isEmpty(), qPrintable(error));
+        roles << role;
+        QVERIFY2(reopenAs(role, &error), qPrintable(error));
+        StationLink::start(shopDb().config());
+        if (limit > 1) {
+            // The watch and the worker in first: the heartbeat is the one refused.
+            QTRY_VERIFY_WITH_TIMEOUT(sessionsOf(shopDb().config().applicationName) == limit, 10000);
+            QTest::qWait(1500);
+            QCOMPARE(StationLink::refusedText(), QString());
+            ServerSettings.CASHID = QStringLiteral("01");
+            QString refusal;
+            QVERIFY2(Startup::claimStationNumber(&refusal, kOtherPc), qPrintable(refusal));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::refusedText().isEmpty(), 15000);
+        const QString said = StationLink::refusedText();
+        QVERIFY2(said.contains(refused), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("不存檔")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("連線數已滿")), qPrintable(said));
+        const QString rows = QStringLiteral("SELECT COUNT(*) FROM 休息日 WHERE 日 IN (97, 98, 99)");
+        const SqlResult onScreen = shopDb().exec(QStringLiteral("INSERT INTO 休息日 (日, 啟動) VALUES (99, 0)"));
+        QVERIFY(!onScreen.ok);
+        QVERIFY2(onScreen.error.contains(QStringLiteral("沒有全部建立")), qPrintable(onScreen.error));
+        QString inPosting;
+        {
+            Transaction tx;
+            if (shopDb().exec(QStringLiteral("INSERT INTO 休息日 (日, 啟動) VALUES (98, 0)")) && tx.commit())
+                inPosting = QStringLiteral("landed");
+            else
+                inPosting = shopDb().lastError();
+        }
+        QVERIFY2(inPosting.contains(QStringLiteral("沒有全部建立")), qPrintable(inPosting));
+        QString onWorker;
+        StationLink::run([&onWorker] {
+            Transaction tx;
+            if (shopDb().exec(QStringLiteral("INSERT INTO 休息日 (日, 啟動) VALUES (97, 0)")) && tx.commit())
+                onWorker = QStringLiteral("landed");
+            else
+                onWorker = shopDb().lastError();
+        });
+        QVERIFY2(!onWorker.contains(QStringLiteral("landed")), qPrintable(onWorker));
+        // Read on the station's own connection (reads go on; the role has no other).
+        QCOMPARE(shopDb().scalar(rows).toLongLong(), qint64(0));
+    }
+
+    // Stations logged in as roles that cannot end each other's sessions: a
+    // PC taking the number of a silent station over could not end what that
+    // station still has open on the server, which would go on writing. The
+    // number is not taken, and the refusal says why; the station that holds
+    // it goes on as before.
+    void aTakeoverThatCannotEndTheEarlierRunIsRefused()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's roles");
+        QString error;
+        const QString first = ownRole(QStringLiteral("first"), -1, &error);
+        QVERIFY2(!first.isEmpty(), qPrintable(error));
+        roles << first;
+        const QString second = ownRole(QStringLiteral("second"), -1, &error);
+        QVERIFY2(!second.isEmpty(), qPrintable(error));
+        roles << second;
+        QVERIFY2(reopenAs(first, &error), qPrintable(error));
+        ServerSettings.CASHID = QStringLiteral("01");
+        QString refusal;
+        QVERIFY2(Startup::claimStationNumber(&refusal, StationClaim::Pc{QStringLiteral("pc:counter-1"), QStringLiteral("counter-1")}),
+                 qPrintable(refusal));
+        const QString run = shopDb().config().applicationName;
+        QVERIFY2(!secondStationClaims(QStringLiteral("01"), &refusal, kOtherPc, 0, second), "taken over");
+        QVERIFY2(refusal.contains(QStringLiteral("無法結束它的連線")) && refusal.contains(QStringLiteral("同一個帳號")),
+                 qPrintable(refusal));
+        QCOMPARE(runNameOfStation(), run);
+        QTest::qWait(1500);
+        QVERIFY(!StationClaim::lost(run));
+        QVERIFY2(shopDb().exec(QStringLiteral("INSERT INTO 休息日 (日, 啟動) VALUES (99, 0)")), qPrintable(shopDb().lastError()));
+    }
+
+    // A posting whose session the takeover ended: its failure says the
+    // number went and the work must be done at another station, never
+    // "try again" (a retry here could never land).
+    void aPostingEndedByTheTakeoverSendsTheWorkElsewhere()
+    {
+        if (shopDb().backend() != Backend::PostgreSQL)
+            QSKIP("a shop server's claim");
+        ServerSettings.CASHID = QStringLiteral("01");
+        QString refusal;
+        // Beating every 5 s: the commit comes before the beat finds the loss.
+        QVERIFY2(Startup::claimStationNumber(&refusal, StationClaim::Pc{QStringLiteral("pc:counter-1"), QStringLiteral("counter-1")}),
+                 qPrintable(refusal));
+        QString said;
+        {
+            Transaction tx;
+            QVERIFY(shopDb().exec(QStringLiteral("INSERT INTO 休息日 (日, 啟動) VALUES (99, 0)")));
+            QVERIFY2(secondStationClaims(QStringLiteral("01"), &refusal, kOtherPc, 0), qPrintable(refusal));
+            QVERIFY(!tx.commit());
+            said = shopDb().lastError();
+        }
+        QVERIFY2(said.contains(QStringLiteral("接手使用")) && said.contains(QStringLiteral("另一台機台")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("請再試一次")), qPrintable(said));
+        QCOMPARE(countElsewhere(QStringLiteral("SELECT COUNT(*) FROM 休息日 WHERE 日 = 99")), qint64(0));
     }
 
     // The PC's own earlier run is over (one copy runs per shop folder): a

@@ -120,6 +120,7 @@ private slots:
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
 
@@ -135,6 +136,46 @@ private slots:
         QCOMPARE(count(inUse), 0);
         QCOMPARE(exchange.Result, -1);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // A booth started during a cut: its state could not be read, which is
+    // told as the network's, never as a booth that is not free; nothing is
+    // started, and once the link is back the same start seats the booth.
+    // Started at once and once the watch finds the server away: the first
+    // read waits for the cut to be found, the second is refused at once.
+    void aStartDuringACutIsToldAsTheNetwork_data()
+    {
+        QTest::addColumn<bool>("afterAway");
+        QTest::newRow("as the cut begins") << false;
+        QTest::newRow("once the server is away") << true;
+    }
+    void aStartDuringACutIsToldAsTheNetwork()
+    {
+        QFETCH(bool, afterAway);
+        const QString inUse = QStringLiteral("SELECT COUNT(*) FROM 包廂設定 WHERE 序號 = 1 AND 狀態 = '1'");
+        QCOMPARE(count(inUse), 0);
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        if (afterAway)
+            QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
+        const BoothSessions::StartRequest request{false, {}, BoothSessions::Mode::Timed, 1, 1};
+        PostingResult r;
+        // On the link's worker, as the start dialog runs it.
+        StationLink::run([&r, &request] { r = BoothSessions::start(1, request, Clock::now()); });
+        QVERIFY2(clock.elapsed() - cutAt <= 15000, qPrintable(QString::number(clock.elapsed() - cutAt)));
+        QVERIFY2(r.failed(), qPrintable(r.message));
+        QVERIFY2(r.message.startsWith(BoothSessions::kStateNotRead), qPrintable(r.message));
+        QVERIFY2(r.message.contains(QStringLiteral("沒有回應")), qPrintable(r.message));
+        QVERIFY(!r.message.contains(BoothSessions::notFreeMessage()));
+        QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
+        QTRY_COMPARE_WITH_TIMEOUT(count(inUse), 0, 20000);
+        StationLink::run([&r, &request] { r = BoothSessions::start(1, request, Clock::now()); });
+        QVERIFY2(!r.failed() && !r.refused(), qPrintable(r.message));
+        QCOMPARE(count(inUse), 1);
     }
 };
 

@@ -12,7 +12,9 @@
 // never waiting out the connect time-out on the screen's thread), told
 // within 15 s and read once the link is back.
 //
-// TAMREL_TEST_CUT_SECONDS shortens the cuts (60 s each by default).
+// TAMREL_TEST_CUT_SECONDS shortens the cuts: the idle counter's (60 s by
+// default, the shop's long cut, well past every time-out of a connection)
+// and the rest (20 s at most: past the 15 s the clerk is told within).
 #include "CutServer.h"
 #include "PgConnection.h"
 #include "ScreenWatch.h"
@@ -20,8 +22,10 @@
 #include "TestShop.h"
 #include "XScreen.h"
 
+#include "app/Frm_login.h"
 #include "app/TamrelMDI.h"
 #include "core/Clock.h"
+#include "core/StaffPassword.h"
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "settings/ShopSettings.h"
@@ -30,6 +34,8 @@
 #include "counter/Frm_user_bk.h"
 #include "reports/Frm_bk_month.h"
 #include "db/StationLink.h"
+#include "staff/StaffLogin.h"
+#include "io/StationSettings.h"
 #include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 
@@ -95,6 +101,7 @@ class TestCounterNetworkCut : public QObject {
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
         QVERIFY(XScreen::activate(w));
@@ -138,6 +145,7 @@ private slots:
     void cleanup()
     {
         server.restore(0);
+        WindowRegistry::unload(QStringLiteral("Frm_login"));
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
         WindowRegistry::unload(QStringLiteral("Frm_bk_month"));
         WindowRegistry::unload(QStringLiteral("Frm_user_Hco"));
@@ -173,6 +181,7 @@ private slots:
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().isEmpty(), 25000);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
@@ -223,10 +232,20 @@ private slots:
         month->LoadMonth();
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
+        // The calendar still reads on the screen's thread: opened as the cut
+        // begins, its read of 行事曆 and the reconnect's probes (each given up
+        // within kReachMostMs) go to the server from there until the watch
+        // finds it away. Nothing is sent from then on: asked again once the
+        // server counts as away, the read is refused at once.
+        QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
+        LoopWatch once;
+        month->LoadMonth();
+        QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
         while (clock.elapsed() - cutAt < std::min(cutSeconds(), 20) * 1000)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(once);
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
         // Once the watch has heard the server, the screen's connection is made again.
@@ -237,6 +256,58 @@ private slots:
             }(),
             10000);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+    }
+
+    // A login typed while the server is away: told as the network's (its
+    // sentence, the critical icon), never as a wrong ID or password, and
+    // nothing sent from the screen's thread meanwhile; once the link is
+    // back the same ID and password log in. Typed once the watch finds the
+    // server away: the login's read still runs on the screen's thread, so
+    // one typed in a cut's first seconds would still wait there for it.
+    void aLoginTypedDuringACutIsToldAsTheNetwork()
+    {
+        exec(QStringLiteral("INSERT INTO 員工權限 (ID, pW, 姓名, 班次) VALUES ('A01', ?, '店員乙', '早班')"),
+             {StaffPassword::hash(QStringLiteral("SECRET-1"))});
+        auto *login = WindowRegistry::window<Frm_login>(QStringLiteral("Frm_login"));
+        QVERIFY(login);
+        login->show();
+        QVERIFY(XScreen::activate(login));
+        login->Txt[0]->setFocus();
+        ScreenWatch watch(main->Panel[1]);
+        QVERIFY(server.cut(0));
+        const qint64 cutAt = clock.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
+        XScreen::Typist typist;
+        typist.play(XScreen::Keys().person(QStringLiteral("A01\rSECRET-1\r")));
+        QVERIFY(typist.waitDone());
+        const QString notRead = Frm_login::kAccountsNotRead.section(QLatin1Char(','), 0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, notRead) >= 0, 15000);
+        const qint64 toldAt = told.firstSince(cutAt, notRead);
+        QCOMPARE(told.firstSince(cutAt, kNetworkSentence), toldAt);
+        QCOMPARE(told.firstCriticalSince(cutAt), toldAt);
+        QCOMPARE(told.firstSince(cutAt, QStringLiteral("員工帳號或密碼錯誤")), -1);
+        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
+        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 12));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(StaffLogin::login(QStringLiteral("A01"), QStringLiteral("SECRET-1"), currentStation().builtInAccounts()));
+        QCOMPARE(StaffSession.StaffName, QStringLiteral("店員乙"));
+        WindowRegistry::unload(QStringLiteral("Frm_login"));
+    }
+
+    // The counter idle through a cut: the status bar's sentence of the
+    // network is shown whole, the clock keeping its room.
+    void theNetworkSentenceIsShownWhole()
+    {
+        QVERIFY(server.cut(0));
+        QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().contains(kNetworkSentence), 15000);
+        QTest::qWait(1200);  // laid out at the width it asked for
+        const QLabel *said = main->Panel[3];
+        QVERIFY2(said->width() >= said->fontMetrics().horizontalAdvance(said->text()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(said->width()).arg(said->fontMetrics().horizontalAdvance(said->text()))));
+        QVERIFY(said->toolTip().startsWith(said->text().chopped(said->text().endsWith(QChar(0x2026)) ? 1 : 0)));
+        QVERIFY(main->Panel[1]->width() >= main->Panel[1]->fontMetrics().horizontalAdvance(main->Panel[1]->text()));
+        XScreen::shot(QStringLiteral("networkcut-status-bar"));
     }
 
     // Confirmed just as the network goes: the confirm waits in its box,
@@ -266,7 +337,7 @@ private slots:
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-confirm"));
         QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
-        backAfterTheCut(cutAt, watch);
+        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
         if (QTest::currentTestFailed())
             return;
         // Nothing of the cut confirm landed; the cart stays for the next try.
@@ -311,10 +382,12 @@ private slots:
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
+        // Headed as the cut it was, never as the return table's own read.
+        QCOMPARE(told.firstSince(cutAt, QStringLiteral("還書預表讀取失敗")), -1);
         // The window repainted where the box was before it is looked at.
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-return"));
-        backAfterTheCut(cutAt, watch);
+        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE_WITH_TIMEOUT(count(open), 1, 20000);

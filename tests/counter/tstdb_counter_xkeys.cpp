@@ -19,6 +19,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_viptellme.h"
 #include "db/QueryFacade.h"
+#include "db/ShopDb.h"
 #include "db/StationLink.h"
 #include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
@@ -214,11 +215,15 @@ private slots:
         atTheScanBox();
         XScreen::Typist typing;
         OtherStation other;
+        const qint64 sentFrom = ScreenSends::count();
         other.run(QStringLiteral("UPDATE 外租內閱 SET 數量 = 數量 WHERE 國際書碼 = ?"), {kBook1}, [&] {
             typing.play(XScreen::Keys().scan(kBook1).pause(afterMs).scan(kBook2).pause(holdMs + 2100));
             QVERIFY(typing.waitDone());
         }, holdMs);
         QCOMPARE(other.error, QString());
+        // The returns' reads and postings ran on the link's worker: nothing
+        // went to the server from the screen's thread over the keys.
+        QVERIFY2(ScreenSends::count() == sentFrom, qPrintable(ScreenSends::since(sentFrom).join(QStringLiteral(" | "))));
         QTRY_COMPARE(open(kBook2), qint64(0));
         QCOMPARE(open(kBook1), qint64(0));
         QCOMPARE(w->Txt[24]->text(), QStringLiteral("2"));

@@ -91,6 +91,8 @@ private slots:
         });
         QVERIFY2(took.elapsed() < 500, qPrintable(QString::number(took.elapsed())));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        // Refused at once: nothing of them went to the network.
+        TAMREL_VERIFY_NOTHING_SENT(watch);
 
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 20000);
@@ -144,6 +146,7 @@ private slots:
         QVERIFY(sinceCut.isValid());
         QVERIFY2(sinceCut.elapsed() < 15000, qPrintable(QString::number(sinceCut.elapsed())));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY2(!failure.isEmpty(), "a cut posting was told as done");
         // One sentence of what to check, the driver's words on the detail line only.
         QVERIFY2(failure.startsWith(QStringLiteral("與商店資料庫")) || failure.startsWith(QStringLiteral("無法連接商店資料庫")),
@@ -168,7 +171,9 @@ private slots:
     // that sent it, the screen's for one of a window's reads: once the watch
     // finds the server away it is cut, so the wait ends within the watch's
     // bound with the network's sentence, not after the connection's own
-    // time-out (about 11 s); after the link is back the station works again.
+    // time-out (about 11 s), told as the cut it was (a read as nothing read,
+    // the detail line the station's own cut); after the link is back the
+    // station works again.
     void workOutWhenTheLinkGoesEndsWithTheWatch_data()
     {
         QTest::addColumn<QString>("work");
@@ -220,10 +225,19 @@ private slots:
         QVERIFY(cutDone);
         QVERIFY2(!failure.isEmpty(), "work cut off was told as done");
         QVERIFY2(took < StationLink::kAnswerMs + 2000, qPrintable(QString::number(took)));
-        if (work == QLatin1String("commit"))
+        if (work == QLatin1String("commit")) {
             QVERIFY2(failure.startsWith(ShopDb::kCommitInDoubt), qPrintable(failure));
-        else
+        } else {
             QVERIFY2(failure.contains(QStringLiteral("網路中斷")), qPrintable(failure));
+            // A read cut: nothing was being saved, and it says so.
+            QVERIFY2(failure.contains(QStringLiteral("這次沒有讀出資料")) && !failure.contains(QStringLiteral("存檔")),
+                     qPrintable(failure));
+        }
+        // The detail line tells the station's own cut, never the driver's
+        // words for a server that crashed.
+        const QString detail = failure.section(QStringLiteral("(詳細: "), 1);
+        QVERIFY2(detail.contains(QStringLiteral("自己中斷了這條連線")), qPrintable(failure));
+        QVERIFY2(!detail.contains(QStringLiteral("abnormally")), qPrintable(failure));
 
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 20000);

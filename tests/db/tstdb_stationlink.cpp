@@ -2,13 +2,18 @@
 // running is not queued again, an answer that asks once more for the same key
 // (the desk's next member picked while the last read is answered) is always
 // heard, and a posting's run (run) ends its caller's wait without the worker
-// touching the caller's own once the work has ended.
+// touching the caller's own once the work has ended. What the screen's thread
+// sends to a server while the link runs is counted and named (ScreenSends),
+// and a test build's switch ends the program at the first one.
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "db/Recordset.h"
 #include "db/ShopDb.h"
 #include "db/StationLink.h"
+#include "db/Transaction.h"
 
+#include <QProcess>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -101,6 +106,83 @@ private slots:
         qint64 seen = 0;
         StationLink::run([&seen] { seen = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(); });
         QCOMPARE(seen, qint64(1));
+    }
+
+    // What each road to the server sends from the screen's thread is counted
+    // and named on PostgreSQL, once the link runs; nothing on the link's
+    // worker, nothing before the link starts, nothing of a local SQLite file.
+    void whatTheScreenSendsIsCountedAndNamed_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QStringList>("named");
+        const QString update = QStringLiteral("UPDATE 客戶資料 SET 姓名 = '乙'");
+        QTest::newRow("a statement") << "exec" << true << QStringList{update};
+        QTest::newRow("a scalar") << "scalar" << true << QStringList{QStringLiteral("SELECT COUNT(*) FROM 客戶資料")};
+        QTest::newRow("a recordset") << "recordset" << true << QStringList{QStringLiteral("SELECT 卡號 FROM 客戶資料")};
+        QTest::newRow("a transaction committed")
+            << "commit" << true << QStringList{QStringLiteral("(begin)"), update, QStringLiteral("COMMIT")};
+        QTest::newRow("a transaction rolled back")
+            << "rollback" << true << QStringList{QStringLiteral("(begin)"), update, QStringLiteral("ROLLBACK")};
+        QTest::newRow("on the link's worker") << "worker" << true << QStringList{};
+        QTest::newRow("before the link starts") << "exec" << false << QStringList{};
+    }
+    void whatTheScreenSendsIsCountedAndNamed()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, linked);
+        QFETCH(QStringList, named);
+        if (TestShop::backend() != Backend::PostgreSQL)
+            named.clear();  // a file on this PC: nothing waits on a network
+        named.replaceInStrings(QStringLiteral("(begin)"), shopDb().dialect().beginStatement(true));
+        if (linked)
+            StationLink::start(shopDb().config());
+        const qint64 before = ScreenSends::count();
+        const QString update = QStringLiteral("UPDATE 客戶資料 SET 姓名 = '乙'");
+        if (road == QLatin1String("exec")) {
+            QVERIFY(shopDb().exec(update));
+        } else if (road == QLatin1String("scalar")) {
+            QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(), qint64(1));
+        } else if (road == QLatin1String("recordset")) {
+            Recordset rs = Recordset::open(QStringLiteral("SELECT 卡號 FROM 客戶資料"));
+            QVERIFY(!rs.isEOF());
+        } else if (road == QLatin1String("commit") || road == QLatin1String("rollback")) {
+            Transaction tx;
+            QVERIFY(shopDb().exec(update));
+            if (road == QLatin1String("commit"))
+                QVERIFY(tx.commit());
+        } else {
+            StationLink::run([&update] { QVERIFY(shopDb().exec(update)); });
+        }
+        QCOMPARE(ScreenSends::since(before), named);
+        QCOMPARE(ScreenSends::count() - before, qint64(named.size()));
+    }
+
+    // TAMREL_SCREEN_SENDS_FATAL=1: the first statement sent from the screen's
+    // thread ends the program at once, naming it (a run of this test program
+    // on its own, which must end so).
+    void theFatalSwitchEndsTheProgramAtTheFirstSend()
+    {
+        if (TestShop::backend() != Backend::PostgreSQL)
+            QSKIP("nothing is counted on SQLite");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAMREL_SCREEN_SENDS_FATAL"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("aStatementFromTheScreen")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString said = QString::fromUtf8(child.readAllStandardError() + child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("sent from the screen's thread: SELECT COUNT(*) FROM 客戶資料")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("still running")), qPrintable(said));
+    }
+    // The child run of the test above; in a run of its own it passes.
+    void aStatementFromTheScreen()
+    {
+        StationLink::start(shopDb().config());
+        (void)shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"));
+        if (qEnvironmentVariableIntValue("TAMREL_SCREEN_SENDS_FATAL") == 1 && TestShop::backend() == Backend::PostgreSQL)
+            qInfo("still running");
     }
 };
 

@@ -157,6 +157,7 @@ private slots:
         QTest::qWait(300);
         // The screen's thread ran all along, and every key moved the grid.
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QCOMPARE(d->HFGrid->Row(), expected);
         QCOMPARE(d->Txt[1]->text(), d->HFGrid->TextMatrix(expected, 4));
         QVERIFY2(rowsSeen.size() > 2 * kMembers, qPrintable(QString::number(rowsSeen.size())));

@@ -66,6 +66,7 @@ class TestSettingsNetworkCut : public QObject {
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
     }
@@ -188,6 +189,7 @@ private slots:
         QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);

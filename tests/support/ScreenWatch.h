@@ -1,10 +1,11 @@
 #pragma once
 // What the screen did while a window waited on the network: ScreenWatch
-// keeps the screen's thread's longest stop (a 20 ms timer's gaps) and the
-// status bar clock's longest time without a new text; PostingWatch keeps what
-// a posting's counting box over a window said last while it was up, with a
-// screenshot once it counted 3 s; ToldLog keeps every message the program
-// showed, with when (each answered OK).
+// keeps what LoopWatch keeps (what the screen's thread sent to the server,
+// its longest stop) and the status bar clock's longest time without a new
+// text; PostingWatch keeps what a posting's counting box over a window said
+// last while it was up, with a screenshot once it counted 3 s; ToldLog keeps
+// every message the program showed, with when (each answered OK).
+#include "LoopWatch.h"
 #include "XScreen.h"
 
 #include "core/Msg.h"
@@ -48,33 +49,35 @@ private:
     QList<std::pair<qint64, Msg::Shown>> m_told;
 };
 
-class ScreenWatch {
+// LoopWatch, and the status bar clock's longest time without a new text,
+// less the control thread's meanwhile.
+class ScreenWatch : public LoopWatch {
 public:
     explicit ScreenWatch(const QLabel *clock) : m_clock(clock)
     {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
+        m_ticked = ControlThread::now();
+        m_waitedAtTick = m_waitedNow = runQueueWaitMs();
+        m_everyStep = [this](qint64 at, qint64 waited) {
+            m_waitedNow = waited;
             if (m_clock->text() != m_shown) {
                 if (!m_shown.isEmpty())
-                    m_clockLongest = std::max(m_clockLongest, m_ticked.elapsed());
+                    m_clockLongest = std::max(m_clockLongest, own(m_ticked, at, m_waitedAtTick, waited));
                 m_shown = m_clock->text();
-                m_ticked.restart();
+                m_ticked = at;
+                m_waitedAtTick = waited;
             }
-        });
-        m_since.start();
-        m_ticked.start();
-        m_timer.start();
+        };
     }
-    qint64 longestMs() const { return m_longest; }
-    qint64 clockLongestMs() const { return std::max(m_clockLongest, m_ticked.elapsed()); }
+    qint64 clockLongestMs() const
+    {
+        return std::max(m_clockLongest, own(m_ticked, ControlThread::now(), m_waitedAtTick, m_waitedNow));
+    }
 
 private:
     const QLabel *m_clock;
-    QTimer m_timer;
-    QElapsedTimer m_since, m_ticked;
+    qint64 m_ticked = 0, m_waitedAtTick = 0, m_waitedNow = 0;
     QString m_shown;
-    qint64 m_longest = 0, m_clockLongest = 0;
+    qint64 m_clockLongest = 0;
 };
 
 class PostingWatch {
