@@ -12,6 +12,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -79,10 +81,17 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     connect(Timer5, &QTimer::timeout, this, &Frm_user_bk::Timer5_Timer);
 
     // The counter sees each key first: Esc closes the set-book panel, then
-    // goes on to the box that has the focus.
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+    // goes on to the box that has the focus. A character the counter gets
+    // with no box to type in focused (a button clicked last, none at all) is
+    // the scan box's, the focus with it: the idle counter always listens.
+    KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && gfFBut)
             gfFBut_Click();
+        if (!takesText(target) && isCodeKey(key) && TxtBar->isVisible() && TxtBar->isEnabled()) {
+            focusScanBox();
+            TxtBar->insert(key->text());
+            return true;
+        }
         return false;
     });
 
@@ -180,6 +189,8 @@ void Frm_user_bk::showEvent(QShowEvent *event)
 {
     ShopWindow::showEvent(event);
     fillFreeArea();
+    if (!focusWidget())
+        TxtBar->setFocus();
 }
 
 void Frm_user_bk::fillFreeArea()
@@ -192,6 +203,39 @@ void Frm_user_bk::changeEvent(QEvent *event)
     ShopWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
+    // Back at the counter (a window closed, the counter enabled again, the
+    // login gone) with the focus nowhere: the cursor goes to the scan box.
+    if ((event->type() == QEvent::ActivationChange || event->type() == QEvent::EnabledChange) && isActiveWindow()
+        && isEnabled())
+        listenIfIdle();
+}
+
+void Frm_user_bk::listenIfIdle()
+{
+    const QWidget *focus = focusWidget();
+    if (!focus || !focus->isVisible() || !focus->isEnabled() || !takesText(focus))
+        focusScanBox();
+}
+
+bool Frm_user_bk::takesText(const QWidget *w) const
+{
+    if (!w || w == this || !w->isEnabled() || !w->isVisible())
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    // Buttons, labels and the page tabs take no character; the boxes, lists
+    // and grids that do keep what is typed at them.
+    return !qobject_cast<const GlossButton *>(w) && !qobject_cast<const QAbstractButton *>(w)
+           && !qobject_cast<const QLabel *>(w) && !qobject_cast<const QTabBar *>(w)
+           && !qobject_cast<const QTabWidget *>(w);
+}
+
+bool Frm_user_bk::isCodeKey(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = key->text();
+    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
 }
 
 void Frm_user_bk::closeEvent(QCloseEvent *event)

@@ -68,6 +68,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -523,6 +524,11 @@ private:
     void setKeyBoxesLocked(bool locked);
     void openFromCounter(const CounterButtons::Button &b);
     void fillFreeArea();
+    // The idle counter always listens: with the focus nowhere it goes to the
+    // scan box; a box to type in keeps it.
+    void listenIfIdle();
+    bool takesText(const QWidget *w) const;
+    static bool isCodeKey(const QKeyEvent *key);
     void buildSignInControls();
     void resetBeforeLookup();
     void signInMember(const MemberSignIn::Member &m);
