@@ -755,7 +755,7 @@ void Frm_user_viptemp::CbBut_Click()
     }
     case DayMembers::BringInTarget::Window: {
         if (!WindowRegistry::has(target.window)) {
-            publicMod::ShowChildForm(nullptr, target.window, QStringLiteral("會員帶入"));  // its notice: not in this build
+            publicMod::notAvailable(QStringLiteral("會員帶入"), this);  // not in this build
             return;
         }
         auto *taker = dynamic_cast<DeskMemberTarget *>(WindowRegistry::find(target.window));

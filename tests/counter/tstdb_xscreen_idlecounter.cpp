@@ -20,6 +20,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,10 +169,9 @@ private slots:
         } else if (before == QLatin1String("Shift+Esc")) {
             openCounter();
             QVERIFY(XScreen::activate(w));
-            w->Txt[1]->setText(QStringLiteral("V2"));
-            w->Txt_KeyDown(1, 13, 0);
-            QCOMPARE(w->signedInCard(), QStringLiteral("V2"));
-            k.key(Qt::Key_Escape, 100, Qt::ShiftModifier).pause(600);
+            w->Txt[1]->setFocus();
+            QTRY_VERIFY(w->Txt[1]->hasFocus());
+            k.person(QStringLiteral("V2\r")).pause(600).key(Qt::Key_Escape, 0, Qt::ShiftModifier).pause(600);
         } else {
             openCounter();
             QVERIFY(XScreen::activate(w));
@@ -195,22 +195,40 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // 租欠還金 closed by its Esc, at once F2 and a book 20 ms behind it: the
-    // question whether the reader's books go back at once, answered by a
-    // person, and the book whole in the reader's cart.
+    // A window closed by its Esc (租欠還金 over the counter, or a back-office
+    // window of the menu, which gives the keyboard back to the menu), at
+    // once F2 and a book 20 ms behind it: the question whether the reader's
+    // books go back at once, answered by a person, and the book whole in the
+    // reader's cart.
     void f2RightAfterAClosedWindow_data()
     {
         QTest::addColumn<bool>("busy");
-        QTest::newRow("quiet") << false;
-        QTest::newRow("busy cores") << true;
+        QTest::addColumn<bool>("backOffice");
+        for (const bool busy : {false, true}) {
+            QTest::addRow("租欠還金%s", busy ? " busy cores" : "") << busy << false;
+            QTest::addRow("a back-office window%s", busy ? " busy cores" : "") << busy << true;
+        }
     }
     void f2RightAfterAClosedWindow()
     {
         QFETCH(bool, busy);
+        QFETCH(bool, backOffice);
         CounterDesk::walkInRules();
         openCounter();
         QVERIFY(XScreen::activate(w));
-        openArrears();
+        std::unique_ptr<QDialog> window;
+        if (backOffice) {
+            QWidget *menu = WindowRegistry::find(QStringLiteral("Frm_menu"));
+            QVERIFY(menu && menu->isVisible());
+            QVERIFY(XScreen::activate(menu));
+            window = std::make_unique<QDialog>(menu);
+            window->setWindowTitle(QStringLiteral("店內書籍"));
+            (new QLineEdit(window.get()))->setFocus();
+            window->show();
+            QVERIFY(XScreen::activate(window.get()));
+        } else {
+            openArrears();
+        }
         const auto load = cores(busy);
         XScreen::Typist typing;
         typing.play(XScreen::Keys()
@@ -224,6 +242,7 @@ private slots:
         QVERIFY(typing.waitDone());
         QTRY_VERIFY2(CounterDesk::cartCodes() == QStringList{kBook1}, qPrintable(boxes->shown.join(QLatin1Char('|'))));
         QVERIFY(!WindowRegistry::isLoaded(kArrears));
+        QVERIFY(!window || !window->isVisible());
         QCOMPARE(w->Txt[1]->text(), QStringLiteral("NOVIPCARD"));
         const QStringList shown = boxes->shown;
         QVERIFY2(shown.size() == 1 && shown.first().startsWith(QStringLiteral("{內閱}確定租書後,是否直接作{還書}動作?")),
