@@ -864,7 +864,10 @@ bool scanAtTheCounter(const QString &code)
 // The code characters the counter's window got last, one run, watched from
 // the program's start: a window opened over the counter (Home, the day
 // member desk) takes the X focus a moment after it is shown, and a scan typed
-// in that moment begins at the counter and goes on there.
+// in that moment begins at the counter and goes on there. Each key is seen
+// at its shortcut check, which comes before any window's key preview can
+// take the key (the counter's sends a character typed at a button to the
+// scan box).
 class CounterRun : public QObject {
 public:
     static CounterRun &instance()
@@ -891,7 +894,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
             return false;
         const auto *counter = dynamic_cast<const QWidget *>(CounterScanBox::find());
         auto *target = static_cast<QWidget *>(watched);

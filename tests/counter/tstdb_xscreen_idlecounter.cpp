@@ -31,6 +31,7 @@ using namespace ShopRows;
 namespace {
 const QDateTime kNow(QDate(2026, 5, 20), QTime(10, 0));
 const QString kBook1 = QStringLiteral("9789861234567");
+const QString kBook2 = QStringLiteral("9789867654321");
 const QString kUnknown = QStringLiteral("9789860000028");
 const QString kLogin = QStringLiteral("Frm_login");
 const QString kArrears = QStringLiteral("Frm_user_Hco");  // 租欠還金
@@ -143,13 +144,14 @@ private slots:
 
     // A book out with V1 scanned at the idle counter: taken back, nothing
     // said, the cursor in the scan box, after the login window went, after
-    // Shift+Esc ended V2's rental, and after 租欠還金 was closed by its Esc.
+    // Shift+Esc ended V2's rental, after 租欠還金 was closed by its Esc, and
+    // after V2's rental was posted and its status window closed.
     void theIdleCounterTakesABookBack_data()
     {
         QTest::addColumn<bool>("busy");
         QTest::addColumn<QString>("before");
         for (const bool busy : {false, true})
-            for (const char *before : {"a login", "Shift+Esc", "a closed window"})
+            for (const char *before : {"a login", "Shift+Esc", "a closed window", "a finished rental"})
                 QTest::addRow("after %s%s", before, busy ? " busy cores" : "") << busy << QString::fromLatin1(before);
     }
     void theIdleCounterTakesABookBack()
@@ -172,6 +174,20 @@ private slots:
             w->Txt[1]->setFocus();
             QTRY_VERIFY(w->Txt[1]->hasFocus());
             k.person(QStringLiteral("V2\r")).pause(600).key(Qt::Key_Escape, 0, Qt::ShiftModifier).pause(600);
+        } else if (before == QLatin1String("a finished rental")) {
+            // V2 rents the second book: Shift+Enter, the 提示 box of a
+            // zero-rent member closed by Enter, the status window by Esc.
+            CounterDesk::shelfBook(kBook2);
+            openCounter();
+            QVERIFY(XScreen::activate(w));
+            w->Txt[1]->setText(QStringLiteral("V2"));
+            w->Txt_KeyDown(1, 13, 0);
+            CounterDesk::scan(w, kBook2);
+            QCOMPARE(CounterDesk::cartCodes(), QStringList{kBook2});
+            w->TxtBar->setFocus();
+            QTRY_VERIFY(w->TxtBar->hasFocus());
+            k.key(Qt::Key_Return, 0, Qt::ShiftModifier).pause(1500).person(QStringLiteral("\r")).pause(1500)
+                .person(QStringLiteral("\x1b")).pause(800);
         } else {
             openCounter();
             QVERIFY(XScreen::activate(w));
@@ -185,9 +201,15 @@ private slots:
         QVERIFY(typing.waitDone());
         QTRY_COMPARE(out(QStringLiteral("V1")), qint64(0));
         QVERIFY(!WindowRegistry::isLoaded(kArrears));
+        const QWidget *status = WindowRegistry::find(QStringLiteral("Frm_user_viptellme"));
+        QVERIFY(!status || !status->isVisible());
+        if (before == QLatin1String("a finished rental"))
+            QCOMPARE(out(QStringLiteral("V2")), qint64(1));
         QCOMPARE(w->State.ScanMode, 2);  // the idle counter's scan switched it to direct return
         QCOMPARE(w->Txt[24]->text(), QStringLiteral("1"));
-        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.join(QLatin1Char('|'))));
+        // Only the zero-rent member's 提示 box of the rental, answered before the scan.
+        QVERIFY2(boxes->shown.size() == (before == QLatin1String("a finished rental") ? 1 : 0),
+                 qPrintable(boxes->shown.join(QLatin1Char('|'))));
         QCOMPARE(w->TxtBar->text(), QString());
         QVERIFY(w->nextCustomerCodes().isEmpty());
         QVERIFY(CounterDesk::cartCodes().isEmpty());

@@ -216,6 +216,48 @@ private slots:
                  qPrintable(shown.join(QLatin1Char('|'))));
     }
 
+    // What a person types into the desk's remark box, at every typist's
+    // speed, lands there as typed; nothing reaches the counter.
+    void aPersonsKeysAtTheDeskStayThere_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("typist");
+        for (const bool busy : {false, true})
+            for (const char *t : {"person", "fast", "rolling"})
+                QTest::addRow("%s%s", t, busy ? " busy cores" : "") << busy << QString::fromLatin1(t);
+    }
+    void aPersonsKeysAtTheDeskStayThere()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, typist);
+        deskOnTheRentedLine();
+        Frm_user_viptemp *d = desk();
+        QTRY_VERIFY(d->TxtUser->isEnabled());
+        d->TxtUser->clear();
+        d->TxtUser->setFocus();
+        QTRY_VERIFY(d->TxtUser->hasFocus());
+        const QString typed = QStringLiteral("regular 42 card");
+        XScreen::Keys k;
+        if (typist == QLatin1String("person"))
+            k.person(typed);
+        else if (typist == QLatin1String("fast"))
+            k.fast(typed);
+        else
+            k.rolling(typed);
+        k.pause(500);
+        const auto load = cores(busy);
+        XScreen::Typist typing;
+        typing.play(k);
+        QVERIFY(typing.waitDone());
+        QTRY_COMPARE(d->TxtUser->text(), typed);
+        QTest::qWait(300);
+        QCOMPARE(d->TxtUser->text(), typed);
+        QVERIFY(CounterDesk::cartCodes().isEmpty());
+        QCOMPARE(w->TxtBar->text(), QString());
+        QVERIFY(boxes->shown.isEmpty());
+        QVERIFY(d->TxtUser->hasFocus());
+    }
+
     // Home at the counter, a book scanned 0, 40 or 80 ms behind it: the whole
     // code in V2's cart, nothing said, the desk open, V2 still signed in.
     void homeThenAScan_data()
