@@ -8,6 +8,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
 #include "ui/MainWindowLink.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -87,7 +88,7 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && gfFBut)
             gfFBut_Click();
-        if (!takesText(target) && isCodeKey(key) && TxtBar->isVisible() && TxtBar->isEnabled()) {
+        if (!takesText(target) && TypeAhead::isCodeCharacter(key) && TxtBar->isVisible() && TxtBar->isEnabled()) {
             focusScanBox();
             TxtBar->insert(key->text());
             return true;
@@ -230,13 +231,6 @@ bool Frm_user_bk::takesText(const QWidget *w) const
            && !qobject_cast<const QTabWidget *>(w);
 }
 
-bool Frm_user_bk::isCodeKey(const QKeyEvent *key)
-{
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString t = key->text();
-    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
-}
 
 void Frm_user_bk::closeEvent(QCloseEvent *event)
 {

@@ -68,7 +68,6 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QGridLayout;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -528,7 +527,6 @@ private:
     // scan box; a box to type in keeps it.
     void listenIfIdle();
     bool takesText(const QWidget *w) const;
-    static bool isCodeKey(const QKeyEvent *key);
     void buildSignInControls();
     void resetBeforeLookup();
     void signInMember(const MemberSignIn::Member &m);

@@ -53,6 +53,14 @@ bool isScan(const QList<qint64> &gapsMs)
     return sum <= kScanMeanGapMs * gapsMs.size();
 }
 
+bool isCodeCharacter(const QKeyEvent *k)
+{
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = k->text();
+    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
+}
+
 namespace {
 
 // How long a kept key waits, in turns of 10 ms, for a box that can take it.
@@ -99,15 +107,6 @@ bool answersABox(const QKeyEvent *k)
 }
 bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-// A character a code may hold: printable, no space, without Ctrl or Alt.
-bool isCodeCharacter(const QKeyEvent *k)
-{
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString t = k->text();
-    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
-}
-
 struct Key {
     int key = 0;
     Qt::KeyboardModifiers modifiers;

@@ -38,6 +38,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -56,6 +57,9 @@ inline constexpr int kScanMinLength = 4;
 // Whether characters typed with these gaps (between each press and the next,
 // the last one before the Return) are a scan.
 bool isScan(const QList<qint64> &gapsMs);
+// Whether a key is a character a code may hold: printable, no space, without
+// Ctrl or Alt.
+bool isCodeCharacter(const QKeyEvent *key);
 
 // Keeps the keys that reach the program while it lives; they go back to
 // `target` (the focus widget now, when none is given) once the last hold ends.

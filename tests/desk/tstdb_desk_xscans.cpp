@@ -175,8 +175,12 @@ private slots:
         QFETCH(int, boxes);
         deskOnTheRentedLine();
         Frm_user_viptemp *d = desk();
+        // The button clicked has the focus; its question opens as the keys start.
+        GlossButton *button = swap ? d->Cmdchgbk : d->Cmdk;
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
         XScreen::Keys k;
-        k.click(swap ? d->Cmdchgbk : d->Cmdk).pause(700);
+        k.pause(700);
         if (holdMs == 0)
             k.scan(kBook1).pause(800);
         k.person(QStringLiteral("\r"));
@@ -189,16 +193,22 @@ private slots:
         k.pause(1500);
         const auto load = cores(busy);
         XScreen::Typist typing;
+        const auto clickAndType = [&] {
+            bool clicked = false;
+            QTimer::singleShot(0, d, [&] {
+                typing.play(k);
+                swap ? d->Cmdchgbk_Click() : d->Cmdk_Click();
+                clicked = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(clicked, 20000);
+            QVERIFY(typing.waitDone());
+        };
         if (holdMs > 0) {
             OtherStation other;
-            other.run(QStringLiteral("UPDATE 外租內閱 SET 數量 = 數量 WHERE 卡號 = 'V1'"), {}, [&] {
-                typing.play(k);
-                QVERIFY(typing.waitDone());
-            }, holdMs);
+            other.run(QStringLiteral("UPDATE 外租內閱 SET 數量 = 數量 WHERE 卡號 = 'V1'"), {}, clickAndType, holdMs);
             QCOMPARE(other.error, QString());
         } else {
-            typing.play(k);
-            QVERIFY(typing.waitDone());
+            clickAndType();
         }
         QTRY_COMPARE(CounterDesk::cartCodes(), QStringList{kBook1});
         QVERIFY(!QApplication::activeModalWidget());
