@@ -41,6 +41,17 @@ std::optional<QString> askSecret(const QString &prompt, const QString &title, QW
     return present(Asked{prompt, title, QString(), true}, parent);
 }
 
+std::optional<QString> askNumber(const QString &prompt, const QString &title, const QString &defaultText,
+                                 QWidget *parent)
+{
+    return present(Asked{prompt, title, defaultText, false, true}, parent);
+}
+
+QString scanRefusal(const QString &code)
+{
+    return QStringLiteral("刷入的「%1」是書碼,不是號碼,請再輸入號碼:").arg(code);
+}
+
 void setPresenter(Presenter presenter) { script().presenter = std::move(presenter); }
 
 void setScript(std::function<std::optional<QString>(const Asked &)> answer)

@@ -8,10 +8,12 @@
 #include "ui/FlexGrid.h"
 #include "ui/KeyPreview.h"
 #include "ui/MainWindowLink.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -79,10 +82,17 @@ Frm_user_bk::Frm_user_bk() : ShopWindow(nullptr, Qt::Window | Qt::FramelessWindo
     connect(Timer5, &QTimer::timeout, this, &Frm_user_bk::Timer5_Timer);
 
     // The counter sees each key first: Esc closes the set-book panel, then
-    // goes on to the box that has the focus.
-    KeyPreview::install(this, [this](QWidget *, QKeyEvent *key) {
+    // goes on to the box that has the focus. A character the counter gets
+    // with no box to type in focused (a button clicked last, none at all) is
+    // the scan box's, the focus with it: the idle counter always listens.
+    KeyPreview::install(this, [this](QWidget *target, QKeyEvent *key) {
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && gfFBut)
             gfFBut_Click();
+        if (!takesText(target) && TypeAhead::isCodeCharacter(key) && TxtBar->isVisible() && TxtBar->isEnabled()) {
+            focusScanBox();
+            TxtBar->insert(key->text());
+            return true;
+        }
         return false;
     });
 
@@ -180,6 +190,8 @@ void Frm_user_bk::showEvent(QShowEvent *event)
 {
     ShopWindow::showEvent(event);
     fillFreeArea();
+    if (!focusWidget())
+        TxtBar->setFocus();
 }
 
 void Frm_user_bk::fillFreeArea()
@@ -192,7 +204,33 @@ void Frm_user_bk::changeEvent(QEvent *event)
     ShopWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
+    // Back at the counter (a window closed, the counter enabled again, the
+    // login gone) with the focus nowhere: the cursor goes to the scan box.
+    if ((event->type() == QEvent::ActivationChange || event->type() == QEvent::EnabledChange) && isActiveWindow()
+        && isEnabled())
+        listenIfIdle();
 }
+
+void Frm_user_bk::listenIfIdle()
+{
+    const QWidget *focus = focusWidget();
+    if (!focus || !focus->isVisible() || !focus->isEnabled() || !takesText(focus))
+        focusScanBox();
+}
+
+bool Frm_user_bk::takesText(const QWidget *w) const
+{
+    if (!w || w == this || !w->isEnabled() || !w->isVisible())
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    // Buttons, labels and the page tabs take no character; the boxes, lists
+    // and grids that do keep what is typed at them.
+    return !qobject_cast<const GlossButton *>(w) && !qobject_cast<const QAbstractButton *>(w)
+           && !qobject_cast<const QLabel *>(w) && !qobject_cast<const QTabBar *>(w)
+           && !qobject_cast<const QTabWidget *>(w);
+}
+
 
 void Frm_user_bk::closeEvent(QCloseEvent *event)
 {

@@ -523,6 +523,10 @@ private:
     void setKeyBoxesLocked(bool locked);
     void openFromCounter(const CounterButtons::Button &b);
     void fillFreeArea();
+    // The idle counter always listens: with the focus nowhere it goes to the
+    // scan box; a box to type in keeps it.
+    void listenIfIdle();
+    bool takesText(const QWidget *w) const;
     void buildSignInControls();
     void resetBeforeLookup();
     void signInMember(const MemberSignIn::Member &m);

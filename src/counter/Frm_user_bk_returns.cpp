@@ -130,7 +130,8 @@ void Frm_user_bk::ReturnBk(const QString &code)
         step = posted([&] { return Session.Returns.answerJustRented(yes); });
     }
     if (step.choice) {
-        const std::optional<QString> holder = InputBox::ask(step.choice->prompt, step.choice->title, step.choice->defaultAnswer);
+        const std::optional<QString> holder = InputBox::askNumber(step.choice->prompt, step.choice->title,
+                                                                  step.choice->defaultAnswer, this);
         step = posted([&] { return Session.Returns.chooseHolder(holder); });
     }
     if (!step.holder) {

@@ -149,8 +149,8 @@ void Frm_user_bk::Cmdfeed_Click()
 
 void Frm_user_bk::LabCo_DblClick()
 {
-    const std::optional<QString> typed = InputBox::ask(CounterCart::depositPctPrompt(), CounterCart::depositPctTitle(),
-                                                       QString::number(State.DepositPct), this);
+    const std::optional<QString> typed = InputBox::askNumber(CounterCart::depositPctPrompt(), CounterCart::depositPctTitle(),
+                                                             QString::number(State.DepositPct), this);
     if (!typed)
         return;
     const CounterCart::PctAnswer a = CounterCart::readDepositPct(*typed);

@@ -18,6 +18,7 @@
 #include "ui/KeyPreview.h"
 #include "ui/PostingWait.h"
 #include "ui/TopMost.h"
+#include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "ui/MainWindowLink.h"
@@ -208,6 +209,8 @@ Frm_user_viptemp::Frm_user_viptemp()
         }
         return false;
     });
+    // The desk has no scan box: a book scanned at it is the counter's.
+    TypeAhead::scansToTheCounter(this);
 
     buildTracePanel();
     buildLedgerPanel();
@@ -752,7 +755,7 @@ void Frm_user_viptemp::CbBut_Click()
     }
     case DayMembers::BringInTarget::Window: {
         if (!WindowRegistry::has(target.window)) {
-            publicMod::ShowChildForm(nullptr, target.window, QStringLiteral("會員帶入"));  // its notice: not in this build
+            publicMod::notAvailable(QStringLiteral("會員帶入"), this);  // not in this build
             return;
         }
         auto *taker = dynamic_cast<DeskMemberTarget *>(WindowRegistry::find(target.window));
@@ -1041,7 +1044,8 @@ void Frm_user_viptemp::Cmdchgbk_Click()
         != Msg::AnsYes)
         return;
     const QString answer =
-        InputBox::ask(DeskPostings::swapPrompt(), DeskPostings::swapPromptTitle(oldCode, title, volume)).value_or(QString());
+        InputBox::ask(DeskPostings::swapPrompt(), DeskPostings::swapPromptTitle(oldCode, title, volume), QString(), this)
+            .value_or(QString());
     if (answer.trimmed().isEmpty()) {
         Msg::show(DeskPostings::swapNoCodeMessage(), Msg::NoIcon, {}, Msg::Ok, this);
         return;

@@ -128,7 +128,7 @@ void Frm_user_viptemp::openMemberWindow(int index)
     using DeskQuickActions::Action;
     const DeskQuickActions::Button &b = DeskQuickActions::buttons().at(index);
     if (!WindowRegistry::has(b.window)) {
-        publicMod::ShowChildForm(nullptr, b.window, QString(b.caption).remove(QLatin1Char('{')).remove(QLatin1Char('}')));
+        publicMod::notAvailable(QString(b.caption).remove(QLatin1Char('{')).remove(QLatin1Char('}')), this);
         return;
     }
     if (b.action == Action::DueDates)

@@ -16,8 +16,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <optional>
 
 namespace HotKeyMod {
 
@@ -302,10 +305,20 @@ void Dispatch(int id, HotKeyCounter *c)
     if (!c->counterEnabled())
         return;
     // Pressed in another window of the program: the counter comes to the
-    // front, and the keys typed before it is there are its own.
+    // front, and the keys typed before it is there are its own, a scan kept
+    // behind a question the key asks (F2's) included: given back to the box
+    // the key leaves the counter's focus in, never to the window it was
+    // pressed in.
     State &s = state();
-    if (c == s.counter && s.window && !s.window->isActiveWindow() && s.window->isVisible())
+    std::optional<TypeAhead::Hold> behind;
+    if (c == s.counter && s.window && !s.window->isActiveWindow() && s.window->isVisible()) {
         bringCounterForward();
+        behind.emplace(s.window.data());
+    }
+    const auto giveBack = qScopeGuard([&] {
+        if (behind && s.window)
+            behind->giveBackTo(s.window->focusWidget() ? s.window->focusWidget() : s.window.data());
+    });
     c->showPage(0);
     switch (id) {
     case 0: setMode(c, &CounterModeFlags::ModeRentOut); c->clickMode(2); c->clickMode(0); break;

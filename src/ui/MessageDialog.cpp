@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -268,6 +269,27 @@ InputDialog::InputDialog(const InputBox::Asked &asked, QWidget *parent) : QInput
     }
     if (layout())
         fitText(this, m_scroll);
+    m_prompt = asked.prompt;
+    m_default = asked.defaultText;
+    m_number = asked.number;
+    // A number box takes no book: a scan typed into it is refused, naming the
+    // code, over the prompt, and the box asks again as it first did.
+    if (auto *line = findChild<QLineEdit *>())
+        TypeAhead::scansElsewhere(line, [this, line](const QString &code) {
+            if (!m_number)
+                return false;
+            showPrompt(InputBox::scanRefusal(code) + QLatin1Char('\n') + m_prompt);
+            line->setText(m_default);
+            line->selectAll();
+            return true;
+        });
+}
+
+void InputDialog::showPrompt(const QString &prompt)
+{
+    if (auto *label = qobject_cast<QLabel *>(m_scroll->widget()))
+        label->setText(wrapped(prompt, fontMetrics(), textWidth(parentWidget())));
+    fitText(this, m_scroll);
 }
 
 int InputDialog::ask()
@@ -306,9 +328,10 @@ void InputDialog::askAgain(const InputBox::Asked &asked)
 {
     setWindowTitle(titleOr(asked.title));
     setTextEchoMode(asked.secret ? QLineEdit::Password : QLineEdit::Normal);
-    if (auto *label = qobject_cast<QLabel *>(m_scroll->widget()))
-        label->setText(wrapped(asked.prompt, fontMetrics(), textWidth(parentWidget())));
-    fitText(this, m_scroll);
+    m_prompt = asked.prompt;
+    m_default = asked.defaultText;
+    m_number = asked.number;
+    showPrompt(asked.prompt);
 }
 
 void InputDialog::showEvent(QShowEvent *event)

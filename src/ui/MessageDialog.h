@@ -65,7 +65,12 @@ protected:
     void done(int result) override;
 
 private:
+    void showPrompt(const QString &prompt);
+
     QScrollArea *m_scroll = nullptr;
     QEventLoop *m_waiting = nullptr;
     QString m_answer;
+    QString m_prompt;
+    QString m_default;
+    bool m_number = false;
 };

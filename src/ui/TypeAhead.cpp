@@ -31,6 +31,7 @@
 #undef Success
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -50,6 +51,14 @@ bool isScan(const QList<qint64> &gapsMs)
         return false;
     const qint64 sum = std::accumulate(gapsMs.cbegin(), gapsMs.cend(), qint64(0));
     return sum <= kScanMeanGapMs * gapsMs.size();
+}
+
+bool isCodeCharacter(const QKeyEvent *k)
+{
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = k->text();
+    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
 }
 
 namespace {
@@ -98,15 +107,6 @@ bool answersABox(const QKeyEvent *k)
 }
 bool isLetter(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-// A character a code may hold: printable, no space, without Ctrl or Alt.
-bool isCodeCharacter(const QKeyEvent *k)
-{
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString t = k->text();
-    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
-}
-
 struct Key {
     int key = 0;
     Qt::KeyboardModifiers modifiers;
@@ -228,6 +228,7 @@ public:
     }
     bool holding() const { return !m_levels.isEmpty(); }
     int kept() const { return int(m_kept.size() + m_run.size()); }
+    bool givingBack() const { return !m_replay.isEmpty(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -785,10 +786,15 @@ void installWindowSystemKeys()
 }
 Q_COREAPP_STARTUP_FUNCTION(installWindowSystemKeys)
 
-// A money box's watch for a scan ending in Enter.
-class MoneyWatch : public QObject {
+// A box's watch for a scan ending in Enter: a scan `scanned` takes is taken
+// out of the box, in the place of the box's Enter.
+class ScanWatch : public QObject {
 public:
-    explicit MoneyWatch(QLineEdit *box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+    ScanWatch(QLineEdit *box, std::function<bool(const QString &)> scanned)
+        : QObject(box), m_box(box), m_scanned(std::move(scanned))
+    {
+        box->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -808,14 +814,12 @@ protected:
             m_gaps.clear();
             if (!scan)
                 return false;
+            const QString typed = m_box->text();
             m_box->setText(m_before);
-            // Scanned once this key is done, as if at the counter's scan box.
-            QTimer::singleShot(0, [code] {
-                if (CounterScanBox *counter = CounterScanBox::find()) {
-                    counter->setTxtBarText(code);
-                    counter->TxtBar_KeyDown(13, 0);
-                }
-            });
+            if (!m_scanned(code)) {
+                m_box->setText(typed);
+                return false;
+            }
             return true;
         }
         if (!isCodeCharacter(key)) {
@@ -836,10 +840,225 @@ protected:
 
 private:
     QLineEdit *m_box;
+    std::function<bool(const QString &)> m_scanned;
     qint64 m_last = -1;
     QList<qint64> m_gaps;  // between the run's characters
     QString m_run;
     QString m_before;
+};
+
+// A code scanned at the counter once the key that ended it is done, as if at
+// the counter's scan box.
+bool scanAtTheCounter(const QString &code)
+{
+    QTimer::singleShot(0, [code] {
+        if (CounterScanBox *counter = CounterScanBox::find()) {
+            counter->setTxtBarText(code);
+            counter->TxtBar_KeyDown(13, 0);
+        }
+    });
+    return true;
+}
+
+// The code characters the counter's window got last, one run, watched from
+// the program's start: a window opened over the counter (Home, the day
+// member desk) takes the X focus a moment after it is shown, and a scan typed
+// in that moment begins at the counter and goes on there. Each key is seen
+// at its shortcut check, which comes before any window's key preview can
+// take the key (the counter's sends a character typed at a button to the
+// scan box).
+class CounterRun : public QObject {
+public:
+    static CounterRun &instance()
+    {
+        static CounterRun *r = new CounterRun;  // kept past the application's end, like its filter
+        return *r;
+    }
+    void install()
+    {
+        if (!m_installed && qApp) {
+            m_installed = true;
+            qApp->installEventFilter(this);
+        }
+    }
+    // The run, when its last key came at most kRunGapMs before `stamp`.
+    QList<Key> endingBefore(qint64 stamp) const
+    {
+        if (m_keys.isEmpty() || stamp - m_keys.last().stamp < 0 || stamp - m_keys.last().stamp > kRunGapMs)
+            return {};
+        return m_keys;
+    }
+    void clear() { m_keys.clear(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        const auto *counter = dynamic_cast<const QWidget *>(CounterScanBox::find());
+        auto *target = static_cast<QWidget *>(watched);
+        if (!counter || target->window() != counter->window())
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        // A key a control leaves unused travels on to its parents as the same event.
+        if (m_seen == event && m_seenTarget && m_seenTarget != target && target->isAncestorOf(m_seenTarget))
+            return false;
+        m_seen = event;
+        m_seenTarget = target;
+        if (isModifierKey(key->key()))
+            return false;
+        if (!isCodeCharacter(key)) {
+            m_keys.clear();
+            return false;
+        }
+        const qint64 stamp = stampOf(key);
+        if (!m_keys.isEmpty() && stamp - m_keys.last().stamp > kRunGapMs)
+            m_keys.clear();
+        m_keys << Key{key->key(), key->modifiers(), key->text(), stamp};
+        return false;
+    }
+
+private:
+    QList<Key> m_keys;
+    bool m_installed = false;
+    const QEvent *m_seen = nullptr;
+    QPointer<QWidget> m_seenTarget;
+};
+
+void installCounterRun()
+{
+    QTimer::singleShot(0, qApp, [] { CounterRun::instance().install(); });
+}
+Q_COREAPP_STARTUP_FUNCTION(installCounterRun)
+
+// A window without a scan box (the day member desk): a scan typed at it, or
+// given back to it after a box, goes whole to the counter's scan box, and its
+// Enter with it (the window's own Enter never sees it). Code characters wait
+// as a run until it is clear whether they are a scan (no run goes on past
+// kRunGapMs, nor while kept keys are still being given back), then reach the
+// box they were typed into. A scan whose first characters reached the
+// counter's window (typed before the window opened over it took the X focus)
+// is that scan's rest: the whole code is scanned there.
+class ScansToTheCounter : public QObject {
+public:
+    explicit ScansToTheCounter(QWidget *window) : QObject(window), m_window(window)
+    {
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(int(kRunGapMs) + 10);
+        connect(&m_settle, &QTimer::timeout, this, [this] { settleOrWait(); });
+        qApp->installEventFilter(this);  // ahead of the window's key preview, installed before it
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (m_passing || !watched->isWidgetType() || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
+            return false;
+        auto *target = static_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // A key a control leaves unused travels on to its parents as the same event.
+        if (type == QEvent::KeyPress) {
+            if (m_seen == event && m_seenTarget && m_seenTarget != target && target->isAncestorOf(m_seenTarget))
+                return false;
+            m_seen = event;
+            m_seenTarget = target;
+        }
+        if (!m_window || target->window() != m_window)
+            return false;
+        if (type == QEvent::KeyRelease) {
+            if (!m_down.contains(key->key()))
+                return false;
+            m_down.remove(key->key());
+            return true;
+        }
+        if (isModifierKey(key->key()))
+            return false;
+        const qint64 stamp = stampOf(key);
+        if (isCodeCharacter(key)) {
+            if (!m_run.isEmpty() && stamp - m_run.last().key.stamp > kRunGapMs)
+                deliver();
+            m_run << Held{target, Key{key->key(), key->modifiers(), key->text(), stamp}};
+            m_down.insert(key->key());
+            m_settle.start();
+            return true;
+        }
+        if (isEnter(key->key())) {
+            const QString code = scannedCode(stamp);
+            if (!code.isEmpty()) {
+                m_run.clear();
+                CounterRun::instance().clear();
+                m_settle.stop();
+                m_down.insert(key->key());
+                scanAtTheCounter(code);
+                return true;
+            }
+        }
+        deliver();
+        return false;
+    }
+
+private:
+    struct Held {
+        QPointer<QWidget> to;
+        Key key;
+    };
+
+    // The code an Enter at `stamp` ends, when the run before it is a scan.
+    QString scannedCode(qint64 stamp) const
+    {
+        QList<Key> run = CounterRun::instance().endingBefore(m_run.isEmpty() ? stamp : m_run.first().key.stamp);
+        for (const Held &h : m_run)
+            run << h.key;
+        if (run.isEmpty())
+            return {};
+        QList<qint64> gaps;
+        QString code;
+        for (int i = 0; i < run.size(); ++i) {
+            if (i > 0)
+                gaps << run.at(i).stamp - run.at(i - 1).stamp;
+            code += run.at(i).text;
+        }
+        gaps << stamp - run.last().stamp;
+        return isScan(gaps) ? code : QString();
+    }
+
+    // A run is no scan once its gap has passed, unless kept keys that may
+    // go on with it are still on their way back.
+    void settleOrWait()
+    {
+        if (Keeper::instance().holding() || Keeper::instance().givingBack()) {
+            m_settle.start();
+            return;
+        }
+        deliver();
+    }
+
+    // The run that was no scan, to the boxes it was typed into.
+    void deliver()
+    {
+        m_settle.stop();
+        const QList<Held> run = std::exchange(m_run, {});
+        for (const Held &h : run) {
+            m_down.remove(h.key.key);
+            QWidget *to = h.to && h.to->isVisible() && h.to->isEnabled() ? h.to.data() : nullptr;
+            if (!to && m_window)
+                to = m_window->focusWidget() ? m_window->focusWidget() : m_window.data();
+            if (!to)
+                continue;
+            m_passing = true;
+            type(to, h.key);
+            m_passing = false;
+        }
+    }
+
+    QPointer<QWidget> m_window;
+    QList<Held> m_run;
+    QSet<int> m_down;
+    QTimer m_settle;
+    bool m_passing = false;
+    const QEvent *m_seen = nullptr;
+    QPointer<QWidget> m_seenTarget;
 };
 
 }  // namespace
@@ -889,7 +1108,19 @@ bool catchingWindowSystemKeys() { return WindowSystemKeys::instance().installed(
 void scansNotMoney(QLineEdit *box)
 {
     if (box)
-        new MoneyWatch(box);
+        new ScanWatch(box, scanAtTheCounter);
+}
+
+void scansElsewhere(QLineEdit *box, std::function<bool(const QString &)> scanned)
+{
+    if (box && scanned)
+        new ScanWatch(box, std::move(scanned));
+}
+
+void scansToTheCounter(QWidget *window)
+{
+    if (window && qApp)
+        new ScansToTheCounter(window);
 }
 
 }  // namespace TypeAhead

@@ -29,10 +29,16 @@
 //   rule, so nothing typed is lost to Qt's blocking of the window behind.
 // - A scan that lands in a money box is taken out of it and scanned at the
 //   counter (`scansNotMoney`); an amount typed however fast stays there.
+// - A window without a scan box (the day member desk) hands every scan typed
+//   at it whole to the counter's scan box (`scansToTheCounter`).
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -51,6 +57,9 @@ inline constexpr int kScanMinLength = 4;
 // Whether characters typed with these gaps (between each press and the next,
 // the last one before the Return) are a scan.
 bool isScan(const QList<qint64> &gapsMs);
+// Whether a key is a character a code may hold: printable, no space, without
+// Ctrl or Alt.
+bool isCodeCharacter(const QKeyEvent *key);
 
 // Keeps the keys that reach the program while it lives; they go back to
 // `target` (the focus widget now, when none is given) once the last hold ends.
@@ -112,5 +121,17 @@ bool catchingWindowSystemKeys();
 // keeps what it held before the scan) and scanned at the counter as a book
 // code; nothing else of the box changes.
 void scansNotMoney(QLineEdit *box);
+// The same for a box that asks for something other than a code (a number): a
+// scan ending in Enter is handed to `scanned`; one it takes (returning true)
+// is taken out of the box, in the place of the box's Enter.
+void scansElsewhere(QLineEdit *box, std::function<bool(const QString &)> scanned);
+
+// A window without a scan box (the day member desk): a scan typed at it, or
+// given back to it after a box, goes whole to the counter's scan box with its
+// Enter, and the window never sees that Enter; a person's keys reach the box
+// they were typed into (a run of characters once it is clear it is no scan).
+// A scan whose first characters reached the counter's window, typed before
+// this window had the focus, is scanned there whole.
+void scansToTheCounter(QWidget *window);
 
 }  // namespace TypeAhead

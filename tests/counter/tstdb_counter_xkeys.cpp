@@ -425,10 +425,7 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(QString, answer);
         QFETCH(int, returnNow);
-        exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
-                            "VALUES ('內閱', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
-        exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
-                            "VALUES ('內閱', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+        CounterDesk::walkInRules();
         atTheScanBox();
         const auto load = cores(busy);
         XScreen::Typist typing;

@@ -64,6 +64,15 @@ inline void zeroRentMember()
                                   "VALUES ('零租', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
 }
 
+// The flat rules that rent any book to a walk-in reader (F2) at 10.00.
+inline void walkInRules()
+{
+    ShopRows::exec(QStringLiteral("INSERT INTO 租書設定 (會員類別, 書籍類別, 書價, 預繳金額, 新舊, 新限還, 外租, 內閱, 舊外租, 舊內閱) "
+                                  "VALUES ('內閱', '全部', 0, 0, 0, 0, 1000, 1000, 1000, 1000)"));
+    ShopRows::exec(QStringLiteral("INSERT INTO 還書設定 (會員類別, 書籍類別, 書數N1, 書數N2, 限天, 書箱, 續租, 次數, 停租, 次新) "
+                                  "VALUES ('內閱', '全部', 1, 30, 3, 0, 0, 0, 0, 0)"));
+}
+
 // The station's cart: its codes, oldest first.
 inline QStringList cartCodes()
 {
