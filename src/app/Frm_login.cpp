@@ -7,6 +7,7 @@
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "app/Frm_menu.h"
 #include "app/Session.h"
 #include "io/StationSettings.h"
 #include "io/cInetTime.h"
@@ -152,8 +153,10 @@ Frm_login::Frm_login()
     connect(Txt[1], &QLineEdit::returnPressed, CMDlogin, &QPushButton::click);
     // The window changes hands after the click has finished.
     connect(CMDlogin, &QPushButton::clicked, this, [this] {
-        if (login())
-            QTimer::singleShot(0, qApp, [] { Session::enterAfterLogin(); });
+        if (!login())
+            return;
+        startTheDay();
+        QTimer::singleShot(0, qApp, [] { Session::enterAfterLogin(); });
     });
     connect(Cmdexit, &QPushButton::clicked, this, [this] {
         setEnabled(false);
@@ -235,6 +238,16 @@ bool Frm_login::login()
     Txt[1]->clear();
     Txt[0]->setFocus();
     return false;
+}
+
+void Frm_login::startTheDay()
+{
+    // The window keeps painting and says what runs (at a large shop a new
+    // day's first login takes seconds, a clean-up of many lines minutes).
+    const QString before = Lblnet->text();
+    Lblnet->setText(Frm_menu::kStartOfDayCaption);
+    Frm_menu::runStartOfDayOver(this);
+    Lblnet->setText(before);
 }
 
 void Frm_login::Label3_Click()
