@@ -5,6 +5,7 @@
 #include "core/Version.h"
 
 #include "core/Records.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 #include "app/Frm_menu.h"
@@ -228,7 +229,12 @@ void Frm_login::load()
 bool Frm_login::login()
 {
     StaffLogin::Refusal why = StaffLogin::Refusal::None;
-    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts(), &why))
+    // The staff table is read on the station link's worker: a login typed as
+    // the network goes waits there, the window painting.
+    const auto offScreen = [this](const std::function<void()> &work) {
+        PostingWait::runHeld(this, QStringLiteral("登入"), work);
+    };
+    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts(), &why, offScreen))
         return true;
     // Cleared boxes alone leave a clerk guessing whether the login ran at all
     // (a default password left unchanged has said why already).

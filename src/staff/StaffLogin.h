@@ -7,6 +7,7 @@
 #include "io/StationSettings.h"
 
 #include <QString>
+#include <functional>
 
 namespace StaffLogin {
 
@@ -39,7 +40,12 @@ enum class Refusal {
 // account (either kind) whose password opens it but would be refused today
 // (passwordRefusal: set before the rule, or typed into station.ini) is asked
 // for a new one the same way before it opens.
-bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why = nullptr);
+// offScreen runs what reads and writes 員工權限 (the window's: off the
+// screen's thread, on the station link's worker); empty runs it in place. The
+// questions and StaffSession stay on the caller's thread.
+using OffScreen = std::function<void(const std::function<void()> &work)>;
+bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why = nullptr,
+           const OffScreen &offScreen = {});
 
 // Whether a built-in account's stored password (hash or text) is the default.
 bool isDefaultPassword(const QString &stored, const QString &defaultPassword);

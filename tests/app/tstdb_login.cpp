@@ -360,6 +360,52 @@ private slots:
         QVERIFY(Msg::history().isEmpty());
     }
 
+    // The staff table is read and written on the station link's worker: with
+    // the screen's own connection closed a login still finds its account,
+    // hashes a password kept as typed and stores a replaced one.
+    void aLoginReadsTheStaffOffTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("stored");  // 員工權限.pW; "#" + text: its hash
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("passwordAfter");  // what the stored hash verifies
+        QTest::newRow("a hashed password") << "#MORNING9" << "MORNING9" << true << "MORNING9";
+        QTest::newRow("a password kept as typed") << "MORNING9" << "MORNING9" << true << "MORNING9";
+        QTest::newRow("a short one replaced") << "ABC" << "ABC" << true << "NEWPASS9";
+        QTest::newRow("a wrong password") << "#MORNING9" << "MORNING8" << false << "MORNING9";
+    }
+    void aLoginReadsTheStaffOffTheScreensThread()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        QFETCH(QString, passwordAfter);
+        const QString pw = stored.startsWith(QLatin1Char('#')) ? StaffPassword::hash(stored.mid(1)) : stored;
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U3) VALUES ('早班員', 'S9', ?, 1)"), {pw}));
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(QStringLiteral("NEWPASS9")); });
+        StaffSession.clear();
+        Frm_login *w = login();
+        w->Txt[0]->setText(QStringLiteral("S9"));
+        w->Txt[1]->setText(typed);
+        const DbConfig config = shopDb().config();
+        StationLink::start(config);
+        shopDb().close();
+        const bool in = w->login();
+        QString error;
+        const bool reopened = shopDb().open(config, &error);
+        StationLink::stop();
+        QVERIFY2(reopened, qPrintable(error));
+        QCOMPARE(in, opens);
+        QCOMPARE(StaffSession.StaffName, opens ? QStringLiteral("早班員") : QString());
+        QCOMPARE(StaffSession.right(3), opens);
+        const QString after = shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限 WHERE ID = 'S9'")).toString();
+        QVERIFY(StaffPassword::isHash(after));
+        QVERIFY(StaffPassword::verify(after, passwordAfter));
+        if (opens)
+            QCOMPARE(StaffSession.pW, after);
+        QCOMPARE(texts(), opens ? QStringList() : QStringList{QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!")});
+    }
+
     void historyMoveWaitsOnTheLoginWindow()
     {
         Frm_login *w = login();
