@@ -65,6 +65,7 @@
 #include "members/MemberFilters.h"
 #include "members/PurchaseLogs.h"
 #include "settings/TableEditor.h"
+#include "db/BackgroundJob.h"
 #include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
 #include "reports/Rankings.h"
@@ -1150,6 +1151,24 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    if (e.list().count() > 0 && e.list().rowIdAt(1) < 0)
                        qFatal("the editor's list failed");
                    e.list().data(e.list().index(0, 1));
+               }));
+    }
+    // The list as the window reads it: every row, front to back, on the
+    // job's connection, handed to the list in pieces (its peak is what the
+    // window holds at the end of the read, less the view).
+    for (const auto &[name, code] : {std::pair{QStringLiteral("table editor: rental-line list, the whole read"), 21},
+                                     std::pair{QStringLiteral("table editor: book list, the whole read"), 1}}) {
+        record(name, false, measure(3, {}, [&, code = code](int) {
+                   TableEditor e;
+                   e.chooseTable(code);
+                   BackgroundJob job;
+                   const PostingResult r = e.readList(job, [&e](const QList<qint64> &rowIds, const QStringList &rows) {
+                       e.addRows(rowIds, rows);
+                   });
+                   if (!r || e.list().count() != r.count)
+                       qFatal("the editor's whole read failed: %s", qPrintable(r.message));
+                   e.endList(TableEditor::ListEnd::Whole);
+                   e.list().data(e.list().index(int(e.list().count() - 1), 1));
                }));
     }
     if (wanted(QStringLiteral("table editor: rental-line record"))) {
