@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/RowQueue.h"
 #include "settings/TableEditorWords.h"
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
@@ -29,13 +30,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QPointer>
 #include <QVBoxLayout>
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 
 REGISTER_WINDOW(Frm_fastedit);
 
@@ -251,55 +248,6 @@ void Frm_fastedit::CBut_Click(int Index)
     ReadList();
 }
 
-namespace {
-// The pieces of a list read, from the job's thread to the screen's. The job
-// waits while kPiecesAhead pieces are not listed yet, so a screen slower than
-// the read holds a few pieces, never the whole table twice over.
-struct ListHandoff {
-    struct Piece {
-        QList<qint64> rowIds;
-        QStringList rows;
-    };
-    static constexpr int kPiecesAhead = 4;
-    std::mutex lock;
-    std::condition_variable listed;
-    std::deque<Piece> pieces;
-    bool closed = false;  // the screen takes no more (the read over)
-
-    // The job's side: false when the screen takes no more.
-    bool put(Piece piece, const BackgroundJob &job)
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        while (!closed && !job.stopAsked() && int(pieces.size()) >= kPiecesAhead)
-            listed.wait_for(hold, std::chrono::milliseconds(20));
-        if (closed)
-            return false;
-        pieces.push_back(std::move(piece));
-        return true;
-    }
-    // The screen's side: every piece waiting, in order.
-    std::deque<Piece> take()
-    {
-        std::deque<Piece> out;
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            out.swap(pieces);
-        }
-        listed.notify_all();
-        return out;
-    }
-    void close()
-    {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            closed = true;
-            pieces.clear();
-        }
-        listed.notify_all();
-    }
-};
-}  // namespace
-
 void Frm_fastedit::ReadList()
 {
     // Read off the screen's thread, on a job's own connection, with its
@@ -312,39 +260,38 @@ void Frm_fastedit::ReadList()
         return;
     bool sized = false;
     PostingResult read;
-    const auto handoff = std::make_shared<ListHandoff>();
-    // Lists what has come; called from this window's events while the job
-    // runs, and once more here after it (no event is delivered here: a
-    // delivered unload would delete the window under this handler).
-    const auto listWaiting = [this, handoff, &sized] {
-        for (ListHandoff::Piece &piece : handoff->take()) {
-            m_editor.addRows(piece.rowIds, piece.rows);
-            if (!sized) {
-                sized = true;  // the widths from the first rows, never from every row
-                HFGrid->resizeColumnsToContents();
-            }
+    using Row = std::pair<qint64, QString>;
+    const auto queue = std::make_shared<RowQueue<Row>>(4 * TableEditor::kRowsAPiece);
+    const std::function<void(const QList<Row> &)> listRows = [this, &sized](const QList<Row> &rows) {
+        QList<qint64> rowIds;
+        QStringList texts;
+        rowIds.reserve(rows.size());
+        texts.reserve(rows.size());
+        for (const auto &[rowId, text] : rows) {
+            rowIds << rowId;
+            texts << text;
+        }
+        m_editor.addRows(rowIds, texts);
+        if (!sized) {
+            sized = true;  // the widths from the first rows, never from every row
+            HFGrid->resizeColumnsToContents();
         }
         GradPanel2->setCaption(m_editor.listCaption());
         FitPositions();
     };
     const QString caption = QStringLiteral("〔%1〕資料讀取").arg(m_editor.table()->title);
-    QPointer<Frm_fastedit> self(this);
     const BackgroundJob::Outcome outcome = JobProgress::run(this, caption, [&](BackgroundJob &job) {
-        read = m_editor.readList(job, [&job, handoff, self, listWaiting](const QList<qint64> &rowIds,
-                                                                          const QStringList &rows) {
-            if (!handoff->put({rowIds, rows}, job))
-                return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [handoff, listWaiting] {
-                    if (!handoff->closed)
-                        listWaiting();
-                },
-                Qt::QueuedConnection);
+        read = m_editor.readList(job, [&](const QList<qint64> &rowIds, const QStringList &texts) {
+            QList<Row> rows;
+            rows.reserve(rowIds.size());
+            for (qsizetype i = 0; i < rowIds.size() && i < texts.size(); ++i)
+                rows.append({rowIds.at(i), texts.at(i)});
+            if (queue->put(std::move(rows), job))
+                listASlice(queue, this, TableEditor::kRowsAPiece, listRows);
         });
+        queue->drained(job);
     });
-    listWaiting();
-    handoff->close();
+    queue->close();
     const bool failed = outcome != BackgroundJob::Outcome::Stopped && !read.done();
     m_editor.endList(failed ? TableEditor::ListEnd::Failed
                             : outcome == BackgroundJob::Outcome::Stopped ? TableEditor::ListEnd::Stopped
