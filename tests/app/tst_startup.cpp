@@ -23,6 +23,15 @@
 #include <QTimer>
 #include <QtTest>
 
+// The shop folder's database.ini names a PostgreSQL server.
+static bool onPostgreSQL()
+{
+    Cini db;
+    db.FileName = ShopFolder::file(QStringLiteral("database.ini"));
+    db.ApplicationKey = QStringLiteral("database");
+    return db.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql"));
+}
+
 class TestStartup : public QObject {
     Q_OBJECT
     QTemporaryDir readOnlyFolder;
@@ -117,10 +126,7 @@ private slots:
     {
         TestShop shop;
         Startup::readServerSettings();
-        Cini db;
-        db.FileName = ShopFolder::file(QStringLiteral("database.ini"));
-        db.ApplicationKey = QStringLiteral("database");
-        QVERIFY(db.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql")));
+        QVERIFY(onPostgreSQL());
         // A port on loopback where nothing listens.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -155,10 +161,7 @@ private slots:
     {
         TestShop shop;
         Startup::readServerSettings();
-        Cini db;
-        db.FileName = ShopFolder::file(QStringLiteral("database.ini"));
-        db.ApplicationKey = QStringLiteral("database");
-        QVERIFY(db.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql")));
+        QVERIFY(onPostgreSQL());
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         QList<QTcpSocket *> held;
