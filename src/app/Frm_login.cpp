@@ -5,8 +5,10 @@
 #include "core/Version.h"
 
 #include "core/Records.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
+#include "app/Frm_menu.h"
 #include "app/Session.h"
 #include "io/StationSettings.h"
 #include "io/cInetTime.h"
@@ -152,8 +154,10 @@ Frm_login::Frm_login()
     connect(Txt[1], &QLineEdit::returnPressed, CMDlogin, &QPushButton::click);
     // The window changes hands after the click has finished.
     connect(CMDlogin, &QPushButton::clicked, this, [this] {
-        if (login())
-            QTimer::singleShot(0, qApp, [] { Session::enterAfterLogin(); });
+        if (!login())
+            return;
+        startTheDay();
+        QTimer::singleShot(0, qApp, [] { Session::enterAfterLogin(); });
     });
     connect(Cmdexit, &QPushButton::clicked, this, [this] {
         setEnabled(false);
@@ -226,7 +230,13 @@ bool Frm_login::login()
 {
     StaffLogin::Refusal why = StaffLogin::Refusal::None;
     QString failure;
-    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts(), &why, &failure))
+    // The staff table is read on the station link's worker: a login typed as
+    // the network goes waits there, the window painting.
+    const auto offScreen = [this](const std::function<void()> &work) {
+        PostingWait::runHeld(this, QStringLiteral("登入"), work);
+    };
+    if (StaffLogin::login(Txt[0]->text(), Txt[1]->text(), currentStation().builtInAccounts(), &why, &failure,
+                          offScreen))
         return true;
     // Cleared boxes alone leave a clerk guessing whether the login ran at all
     // (a default password left unchanged has said why already). Accounts
@@ -240,6 +250,16 @@ bool Frm_login::login()
     Txt[1]->clear();
     Txt[0]->setFocus();
     return false;
+}
+
+void Frm_login::startTheDay()
+{
+    // The window keeps painting and says what runs (at a large shop a new
+    // day's first login takes seconds, a clean-up of many lines minutes).
+    const QString before = Lblnet->text();
+    Lblnet->setText(Frm_menu::kStartOfDayCaption);
+    Frm_menu::runStartOfDayOver(this);
+    Lblnet->setText(before);
 }
 
 void Frm_login::Label3_Click()

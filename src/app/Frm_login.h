@@ -44,6 +44,9 @@ public:
     // read: the server's or the network's cause), both boxes are cleared and
     // the ID box takes the focus.
     bool login();
+    // After a good login: the start of day as a job over this window
+    // (Frm_menu::runStartOfDayOver), the network line saying it runs.
+    void startTheDay();
     // 轉歷史記錄: this window waits disabled while the move window is open.
     void openHistoryMove();
     // 最新消息區: fetches the news page and shows its window.

@@ -1,6 +1,5 @@
 #include "app/Frm_menu.h"
 
-#include "booths/UserCHSMod.h"
 #include "core/ActivityLog.h"
 #include "controls/GlossButton.h"
 #include "core/Clock.h"
@@ -8,6 +7,7 @@
 #include "core/Records.h"
 #include "io/ShopFolder.h"
 #include "ui/EventHook.h"
+#include "ui/JobProgress.h"
 #include "ui/MenuChildWindow.h"
 #include "ui/WindowPlacement.h"
 #include "ui/TopMost.h"
@@ -16,7 +16,6 @@
 #include "app/HourAlert.h"
 #include "db/StationLink.h"
 #include "ui/TimeSound.h"
-#include "app/OverdueRun.h"
 #include "app/Session.h"
 #include "app/StartOfDay.h"
 #include "members/RebateCrediting.h"
@@ -343,27 +342,39 @@ void Frm_menu::load()
         WindowRegistry::window(kStrip)->show();
 }
 
-void Frm_menu::runStartOfDay()
+namespace {
+// Lines of a start of day the login ran, waiting for the menu's load.
+QList<StartOfDay::LogLine> &startOfDayLines()
+{
+    static QList<StartOfDay::LogLine> lines;
+    return lines;
+}
+bool startOfDayRan = false;
+}  // namespace
+
+void Frm_menu::runStartOfDayOver(QWidget *window)
 {
     const QDate today = Clock::today();
-    for (const QString &failure : StartOfDay::runCleanups(today))
-        writeLog(QStringLiteral("【開機整理】失敗 ") + failure, 255);
-    const SqlResult booths = UserCHSMod::EnsureBoothRows();
-    if (!booths)
-        writeLog(QStringLiteral("【包廂設定】建立失敗 ") + booths.error, 255);
-    BalkWriteFeed(QStringLiteral("Y"), QString());
+    const QString staff = StaffSession.StaffName;
+    QList<StartOfDay::LogLine> lines;
+    // Off the screen's thread: at a large shop a new day's renewals and
+    // suspensions take seconds, a clean-up of many lines minutes. It runs to
+    // its end (each batch of members commits whole).
+    JobProgress::run(window, kStartOfDayCaption,
+                     [&lines, today, staff](BackgroundJob &job) { lines = StartOfDay::runDay(today, staff, &job); },
+                     JobProgress::Stop::NotOffered);
+    startOfDayLines().append(lines);
+    startOfDayRan = true;
+}
 
-    const OverdueRun::Result overdue = OverdueRun::run(today, StaffSession.StaffName);
-    if (overdue.renewed > 0)
-        writeLog(QStringLiteral("【自動續租】") + QString::number(overdue.renewed) + QStringLiteral("本"), 1);
-    if (overdue.shortOfPoints > 0)
-        writeLog(QStringLiteral("【自動續租】點數不足未續租:") + QString::number(overdue.shortOfPoints)
-                     + QStringLiteral("本"),
-                 2);
-    if (overdue.suspended > 0)
-        writeLog(QStringLiteral("【逾期停租】") + QString::number(overdue.suspended) + QStringLiteral("位會員"), 1);
-    for (const QString &failure : overdue.errors)
-        writeLog(QStringLiteral("【逾期處理】失敗 ") + failure, 255);
+void Frm_menu::runStartOfDay()
+{
+    // The login ran it already; a menu opened again without a login runs it here.
+    if (!startOfDayRan)
+        runStartOfDayOver(this);
+    startOfDayRan = false;
+    for (const StartOfDay::LogLine &line : std::exchange(startOfDayLines(), {}))
+        writeLog(line.text, line.colour);
 }
 
 void Frm_menu::writeLog(const QString &msg, int colour)

@@ -70,6 +70,14 @@ public:
     static void BalkWriteFeed(const QString &mode, const QString &card);
     static void ResetBookingNotices();
 
+    // The start of day (app/StartOfDay) as a job over window, which keeps
+    // painting meanwhile: the login runs it once the staff member is known,
+    // and the menu's load that follows writes its lines into the log (a
+    // menu opened again without a login runs it over itself).
+    static void runStartOfDayOver(QWidget *window);
+    static inline const QString kStartOfDayCaption =
+        QStringLiteral("每日開機整理中(清理資料、包廂、回饋金、逾期續租與停租),請稍候…");
+
     // The log is cleared once it holds this many lines.
     static constexpr int kLogLimit = 30001;
 

@@ -1,7 +1,11 @@
 #include "app/StartOfDay.h"
 
+#include "app/OverdueRun.h"
+#include "booths/UserCHSMod.h"
 #include "core/Clock.h"
 #include "counter/Bookings.h"
+#include "db/BackgroundJob.h"
+#include "members/RebateCrediting.h"
 #include "db/QueryFacade.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
@@ -117,6 +121,42 @@ QStringList runCleanups(const QDate &today)
             failures << table + QStringLiteral(": ") + why;
     }
     return failures;
+}
+
+QList<LogLine> runDay(const QDate &today, const QString &staffName, BackgroundJob *job)
+{
+    constexpr qint64 kSteps = 4;
+    const auto step = [job](qint64 done) {
+        if (job)
+            job->progress(done, kSteps);
+    };
+    QList<LogLine> log;
+    const auto say = [&log](const QString &text, int colour) { log.append(LogLine{text, colour}); };
+
+    step(0);
+    for (const QString &failure : runCleanups(today))
+        say(QStringLiteral("【開機整理】失敗 ") + failure, 255);
+    step(1);
+    const SqlResult booths = UserCHSMod::EnsureBoothRows();
+    if (!booths)
+        say(QStringLiteral("【包廂設定】建立失敗 ") + booths.error, 255);
+    step(2);
+    for (const QString &e : RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), today).errors)
+        say(QStringLiteral("【回饋金】入帳失敗 ") + e, 255);
+    step(3);
+    const OverdueRun::Result overdue = OverdueRun::run(today, staffName);
+    if (overdue.renewed > 0)
+        say(QStringLiteral("【自動續租】") + QString::number(overdue.renewed) + QStringLiteral("本"), 1);
+    if (overdue.shortOfPoints > 0)
+        say(QStringLiteral("【自動續租】點數不足未續租:") + QString::number(overdue.shortOfPoints)
+                + QStringLiteral("本"),
+            2);
+    if (overdue.suspended > 0)
+        say(QStringLiteral("【逾期停租】") + QString::number(overdue.suspended) + QStringLiteral("位會員"), 1);
+    for (const QString &failure : overdue.errors)
+        say(QStringLiteral("【逾期處理】失敗 ") + failure, 255);
+    step(kSteps);
+    return log;
 }
 
 bool ResetBookingNotices()

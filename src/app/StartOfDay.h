@@ -10,7 +10,23 @@
 #include <QStringList>
 #include <QVariantList>
 
+class BackgroundJob;
+
 namespace StartOfDay {
+
+// A line the start of day leaves in the menu's activity log (colours as
+// Frm_menu::WriteLviewMsg: 1 cyan, 2 light cyan, 255 red).
+struct LogLine {
+    QString text;
+    int colour = 0;
+    bool operator==(const LogLine &) const = default;
+};
+
+// The whole start of day in order: the clean-ups, the booth rows, every
+// matured rebate and the overdue run, each step's counts and failures as the
+// log's lines. It may run long on a large shop, so the login runs it as a
+// job (job: its progress, one step of four at a time; it does not stop).
+QList<LogLine> runDay(const QDate &today, const QString &staffName, BackgroundJob *job = nullptr);
 
 // One clean-up statement: rows no rental can use are removed and null
 // columns get the defaults the windows rely on.

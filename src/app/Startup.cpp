@@ -8,6 +8,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "core/StationNumber.h"
+#include "db/BackgroundJob.h"
 #include "counter/CounterSession.h"
 #include "db/ShopDb.h"
 #include "io/ShopFolder.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,16 @@ QString triedText(const DbConfig &config)
         .arg(config.host)
         .arg(config.port)
         .arg(config.database, ShopFolder::file(QStringLiteral("SERVER.INI")), ShopFolder::file(DbSettings::kFileName));
+}
+
+// What waits on the network before the station's connection is open (a host
+// name looked up, the server's PC asked, the first connection made) is
+// waited off the screen's thread: the wait window paints meanwhile. With no
+// shop connection open the job's work runs on a thread without one.
+void waitOffTheScreen(const std::function<void()> &work)
+{
+    BackgroundJob job;
+    job.run([&work](BackgroundJob &) { work(); });
 }
 }  // namespace
 
@@ -47,6 +59,18 @@ bool openShopDatabase(const QString &netIp, const QString &netDb, QString *error
         config.sqliteFile = DatabaseFolder::settle(QFileInfo(config.sqliteFile).fileName(), &notice);
         if (!notice.isEmpty())
             Msg::show(notice, Msg::Warning, QStringLiteral("資料庫位置"));
+    }
+    // A silent server holds the first connection for its time-out: it is
+    // made first on a thread of its own, and the station's own is opened
+    // only once that one came.
+    if (config.backend == Backend::PostgreSQL) {
+        QString why;
+        waitOffTheScreen([&config, &why] { why = ShopDb::ThreadConnection(config).error(); });
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why + triedText(config);
+            return false;
+        }
     }
     if (!shopDb().open(config, error)) {
         if (error && config.backend == Backend::PostgreSQL)
@@ -211,7 +235,8 @@ void resolveMakerHost(const StationSettings &station)
         writeDbIp(QString());
         return;
     }
-    const QString address = modPing::HostToIP(station.makerHost);
+    QString address;
+    waitOffTheScreen([&station, &address] { address = modPing::HostToIP(station.makerHost); });
     if (address.isEmpty()) {
         Msg::show(QStringLiteral("沒有網路."), Msg::NoIcon, QStringLiteral("提示"));
         Msg::show(QStringLiteral("無法取得服務器IP,無法下傳新書資料!\n請先確認目前網路是通的後,再重新執行租書軟體!"),
@@ -225,7 +250,11 @@ bool checkDatabaseHost(int timeoutMs)
     const DbConfig config = DbSettings::load(ServerSettings.NETIP, ServerSettings.NETDB);
     if (config.backend == Backend::SQLite)
         return true;
-    if (modPing::TcpConnects(config.host, quint16(config.port), timeoutMs))
+    bool connects = false;
+    waitOffTheScreen([&config, timeoutMs, &connects] {
+        connects = modPing::TcpConnects(config.host, quint16(config.port), timeoutMs);
+    });
+    if (connects)
         return true;
     Msg::show(QStringLiteral("主機IP:") + ServerSettings.NETIP
                   + QStringLiteral("\n偵測不存在,無法正常運作;請檢查 SERVER.INI 設定值!") + triedText(config),

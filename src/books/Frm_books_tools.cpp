@@ -17,6 +17,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "db/ForwardRows.h"
+#include "db/RowQueue.h"
 #include "io/Shell.h"
 #include "io/ShopFolder.h"
 #include "ui/FlexGrid.h"
@@ -219,11 +220,12 @@ void Frm_books::fillLists()
 // ---- the conditional search ----------------------------------------------------------
 
 namespace {
-// The rows a search hands the grid at once: a few first, then in batches
-// the screen adds between its other work. The columns are fitted to the
+// The rows a search hands the grid at once: a few first, then in batches,
+// which the screen adds a slice a turn between its other work. The columns are fitted to the
 // first rows, and once more at the end when the list is short.
 constexpr qsizetype kFirstRows = 200;
 constexpr qsizetype kRowsABatch = 2000;
+constexpr qsizetype kRowsASlice = 250;
 constexpr qint64 kFitAllRows = 5000;
 }  // namespace
 
@@ -303,6 +305,13 @@ void Frm_books::Command5_Click()
         if (numbers->isVisible() && numbers->width() < wide)
             numbers->setFixedWidth(wide);
     };
+    // The rows go to the grid a slice a turn (a grid's rows are made one
+    // item a cell), so the screen's thread is never held by a long append.
+    QStringList names;
+    const auto queue = std::make_shared<RowQueue<QVariantList>>(2 * kRowsABatch);
+    const std::function<void(const QList<QVariantList> &)> showSlice = [&names, showBatch](const QList<QVariantList> &rows) {
+        showBatch(names, rows);
+    };
     const BackgroundJob::Outcome outcome = JobProgress::run(this, QStringLiteral("條件式找尋書籍"), [&](BackgroundJob &job) {
         ForwardRows rows(s.grid.sql, s.grid.params);
         if (!rows.ok()) {
@@ -311,13 +320,12 @@ void Frm_books::Command5_Click()
                 failure = rows.error();
             return;
         }
-        const QStringList names = rows.columnNames();
+        names = rows.columnNames();  // before the first rows are put (the queue's lock orders them)
         QList<QVariantList> batch;
         qint64 read = 0;
         const auto hand = [&] {
-            QMetaObject::invokeMethod(this, [showBatch, names, b = std::move(batch)] { showBatch(names, b); },
-                                      Qt::QueuedConnection);
-            batch.clear();
+            if (queue->put(std::exchange(batch, {}), job))
+                listASlice(queue, this, kRowsASlice, showSlice);
         };
         while (!job.stopAsked() && rows.next()) {
             QVariantList row;
@@ -335,12 +343,14 @@ void Frm_books::Command5_Click()
             failure = rows.error();
             return;
         }
-        // The last rows, or for a search that found none its columns.
-        if (!batch.isEmpty() || read == 0)
+        if (!batch.isEmpty())
             hand();
+        queue->drained(job);
     });
-    // Whatever the worker handed over before it ended is shown first.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    queue->close();
+    // A search that found none shows its columns.
+    if (failure.isEmpty() && !started && !names.isEmpty() && outcome == BackgroundJob::Outcome::Done)
+        showBatch(names, {});
     if (!failure.isEmpty()) {
         // Part of a list is no answer: none is shown, and the last search stays.
         if (started)

@@ -381,6 +381,12 @@ public:
         return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
                 QStringLiteral("PRAGMA cache_size=-65536")};
     }
+    // SQLite's own 2 MB while a whole table is read once: its 64 MB cache
+    // filled by a walk over a million rows held that much for nothing.
+    QString wholeScanCacheStatement(bool scanning) const override
+    {
+        return scanning ? QStringLiteral("PRAGMA cache_size=-2000") : QStringLiteral("PRAGMA cache_size=-65536");
+    }
     QString columnType(ColType t) const override
     {
         switch (t) {

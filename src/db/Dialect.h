@@ -67,6 +67,15 @@ public:
     static ConnectFailure failureOfSqlState(const QString &sqlState, const QString &raisedIn = {});
     // Statements run on every new connection before anything else.
     virtual QStringList sessionStatements() const = 0;
+    // A read that walks a whole table once, front to back (a list streamed
+    // off the screen's thread), keeps no page it has read: the statement
+    // that shrinks the connection's page cache for it (scanning) and the one
+    // that sets it back; empty where the server keeps the cache (PostgreSQL).
+    virtual QString wholeScanCacheStatement(bool scanning) const
+    {
+        (void)scanning;
+        return {};
+    }
     // How long a statement waits for a lock another connection holds before
     // it fails (PostgreSQL; SQLite's writers wait on the file's busy time-out).
     static constexpr int kLockWaitSeconds = 15;

@@ -21,6 +21,8 @@ bool PagedListModel::load(const QString &table, const QList<Column> &columns, co
     m_count = why.isEmpty() ? n.toLongLong() : 0;
     m_held = false;
     m_pages.clear();
+    m_unpacked.clear();
+    m_unpackedOrder.clear();
     endResetModel();
     if (error)
         *error = why;
@@ -35,6 +37,8 @@ void PagedListModel::load(const Listing &listing, qint64 count)
     m_count = count;
     m_held = false;
     m_pages.clear();
+    m_unpacked.clear();
+    m_unpackedOrder.clear();
     endResetModel();
 }
 
@@ -53,6 +57,8 @@ void PagedListModel::hold(const QString &table, const QList<Column> &columns, co
     m_count = 0;
     m_held = true;
     m_pages.clear();
+    m_unpacked.clear();
+    m_unpackedOrder.clear();
     endResetModel();
 }
 
@@ -65,7 +71,16 @@ void PagedListModel::append(const QList<qint64> &rowIds, const QStringList &rows
     for (qsizetype i = 0; i < n; ++i, ++m_count) {
         Page &p = m_pages[m_count / kPageRows];
         p.rowIds << rowIds.at(i);
-        p.held << rows.at(i);
+        const QString &row = rows.at(i);
+        p.held << (row.contains(kRowBreak) ? QString(row).replace(kRowBreak, QLatin1Char(' ')) : row);
+        if (p.held.size() == kPageRows) {
+            // Packed once full: the rows' texts in UTF-8 and compressed take
+            // a fraction of what as many strings do.
+            p.packed = qCompress(p.held.join(kRowBreak).toUtf8(), 1);
+            p.packed.squeeze();  // qCompress leaves room for the uncompressed size
+            p.rowIds.squeeze();
+            p.held = QStringList();
+        }
     }
     endInsertRows();
 }
@@ -85,7 +100,9 @@ QString PagedListModel::rowText(const QVariantList &values) const
     for (int c = 0; c < values.size(); ++c) {
         if (c > 0)
             row += kCellBreak;
-        row += cellText(m_types.value(c, ColType::Text), values.at(c)).replace(kCellBreak, QLatin1Char(' '));
+        row += cellText(m_types.value(c, ColType::Text), values.at(c))
+                   .replace(kCellBreak, QLatin1Char(' '))
+                   .replace(kRowBreak, QLatin1Char(' '));
     }
     row.squeeze();
     return row;
@@ -99,6 +116,8 @@ void PagedListModel::clear()
     m_count = 0;
     m_held = false;
     m_pages.clear();
+    m_unpacked.clear();
+    m_unpackedOrder.clear();
     endResetModel();
 }
 
@@ -184,6 +203,18 @@ const PagedListModel::Page *PagedListModel::page(qint64 index) const
     return &*m_pages.insert(index, p);
 }
 
+const QStringList *PagedListModel::heldRows(qint64 index, const Page &p) const
+{
+    if (p.packed.isEmpty())
+        return &p.held;
+    if (const auto it = m_unpacked.constFind(index); it != m_unpacked.constEnd())
+        return &*it;
+    while (m_unpackedOrder.size() >= kUnpackedPages)
+        m_unpacked.remove(m_unpackedOrder.takeFirst());
+    m_unpackedOrder << index;
+    return &*m_unpacked.insert(index, QString::fromUtf8(qUncompress(p.packed)).split(kRowBreak));
+}
+
 qint64 PagedListModel::rowIdAt(qint64 position) const
 {
     if (position < 1 || position > m_count)
@@ -204,9 +235,12 @@ QStringList PagedListModel::textsAt(qint64 position) const
 {
     if (position < 1 || position > m_count)
         return {};
-    const Page *p = page((position - 1) / kPageRows);
-    if (p && m_held)
-        return p->held.value((position - 1) % kPageRows).split(kCellBreak);
+    const qint64 index = (position - 1) / kPageRows;
+    const Page *p = page(index);
+    if (p && m_held) {
+        const QStringList *rows = heldRows(index, *p);
+        return rows ? rows->value((position - 1) % kPageRows).split(kCellBreak) : QStringList();
+    }
     return p ? p->texts.value((position - 1) % kPageRows) : QStringList();
 }
 

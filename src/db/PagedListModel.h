@@ -24,8 +24,10 @@
 // stopped halfway keeps the rows that came. The statement and the text of
 // a row are the model's own (wholeStatement, rowText), safe to call from the
 // reading thread while the list is held. A held row keeps its cells as one
-// text (kCellBreak between them), a third of what a list of texts takes: a
-// million rental lines fit in a few hundred megabytes.
+// text (kCellBreak between them), and each full page of them is kept packed
+// (UTF-8, compressed), unpacked again while the view shows it (the last
+// kUnpackedPages pages shown stay unpacked): a million rental lines take some
+// tens of megabytes, not the hundreds their texts would.
 
 #include "db/Schema.h"
 
@@ -85,6 +87,8 @@ public:
     // text (a kCellBreak in a value shows as a space).
     QString rowText(const QVariantList &values) const;
     static constexpr QChar kCellBreak = QChar(0x1f);
+    static constexpr QChar kRowBreak = QChar(0x1e);  // between a packed page's rows
+    static constexpr int kUnpackedPages = 32;
 
     qint64 count() const { return m_count; }
     // The row id of the row at a 1-based position (-1 when there is none or
@@ -111,9 +115,12 @@ private:
         QList<qint64> rowIds;
         QList<QVariantList> rows;
         QList<QStringList> texts;
-        QStringList held;  // a held list's rows, each one text
+        QStringList held;  // a held list's rows, each one text, until the page is full
+        QByteArray packed;  // then: its rows packed
     };
     const Page *page(qint64 index) const;
+    // A held page's rows, unpacked when packed (kept among the last unpacked).
+    const QStringList *heldRows(qint64 index, const Page &p) const;
     std::pair<QString, QVariantList> statementOf(qint64 index) const;
 
     Listing m_listing;
@@ -121,4 +128,6 @@ private:
     qint64 m_count = 0;
     bool m_held = false;
     mutable QHash<qint64, Page> m_pages;
+    mutable QHash<qint64, QStringList> m_unpacked;
+    mutable QList<qint64> m_unpackedOrder;  // oldest first
 };

@@ -245,6 +245,15 @@ void Frm_bk_nothome::ListOverdueMembers()
 {
     const OverdueList::Choice c = choice();
     const bool dated = OverdueList::byDueDate(c);
+    // Read off the screen's thread, on a job's own connection, with its
+    // progress and 停止 (over both rental tables of a large shop it takes
+    // seconds); a stopped read keeps the list shown before.
+    OverdueList::Listing listing;
+    const QDate today = Clock::today();
+    if (JobProgress::run(this, QStringLiteral("逾期名單讀取"),
+                         [&listing, c, today](BackgroundJob &) { listing = OverdueList::read(c, today); })
+        == BackgroundJob::Outcome::Stopped)
+        return;
     LView->clear();
     QList<QPair<QString, int>> columns{{QStringLiteral("編號"), 700}, {QStringLiteral("卡號"), 2000},
                                        {QStringLiteral("類別"), 800}, {QStringLiteral("姓名"), 1000},
@@ -253,21 +262,21 @@ void Frm_bk_nothome::ListOverdueMembers()
         columns << qMakePair(QStringLiteral("限還日期"), 2000);
     columns << qMakePair(QStringLiteral("最後聯絡記錄"), 6000);
     RuleEditorParts::setColumns(LView, columns);
-    const OverdueList::Listing listing = OverdueList::read(c, Clock::today());
     if (listing.result.failed()) {
         Msg::show(QStringLiteral("逾期名單讀取失敗:") + listing.result.message, Msg::Critical, {}, Msg::Ok, this);
         return;
     }
     ProgressBar1->setMaximum(std::max<int>(1, int(listing.lines.size())));
+    QList<QTreeWidgetItem *> items;
+    items.reserve(listing.lines.size());
     int n = 0;
-    for (const OverdueList::Line &line : listing.lines) {
-        ProgressBar1->setValue(++n);
-        QStringList cells{QString::number(n), line.card, line.memberClass, line.name,
+    for (const OverdueList::Line &line : std::as_const(listing.lines)) {
+        QStringList cells{QString::number(++n), line.card, line.memberClass, line.name,
                           QString::number(line.books) + QStringLiteral("本"), line.memberState};
         if (dated)
             cells << (line.due.isValid() ? Clock::dateText(line.due) : QString());
         cells << line.lastContact;
-        auto *item = new QTreeWidgetItem(LView, cells);
+        auto *item = new QTreeWidgetItem(cells);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, kOverdueCardRole, line.card);
@@ -277,7 +286,10 @@ void Frm_bk_nothome::ListOverdueMembers()
             item->setForeground(5, kDarkBlue);
         if (dated)
             item->setForeground(6, Qt::red);
+        items << item;
     }
+    LView->addTopLevelItems(items);
+    ProgressBar1->setValue(n);
 }
 
 void Frm_bk_nothome::Cmda_Click(int Index)

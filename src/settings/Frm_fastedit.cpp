@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "db/RowQueue.h"
 #include "settings/TableEditorWords.h"
 #include "ui/DisableClose.h"
 #include "ui/EventHook.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 REGISTER_WINDOW(Frm_fastedit);
 
@@ -257,24 +260,38 @@ void Frm_fastedit::ReadList()
         return;
     bool sized = false;
     PostingResult read;
-    const auto showRows = [this, &sized](const QList<qint64> &rowIds, const QStringList &rows) {
-        m_editor.addRows(rowIds, rows);
-        GradPanel2->setCaption(m_editor.listCaption());
+    using Row = std::pair<qint64, QString>;
+    const auto queue = std::make_shared<RowQueue<Row>>(4 * TableEditor::kRowsAPiece);
+    const std::function<void(const QList<Row> &)> listRows = [this, &sized](const QList<Row> &rows) {
+        QList<qint64> rowIds;
+        QStringList texts;
+        rowIds.reserve(rows.size());
+        texts.reserve(rows.size());
+        for (const auto &[rowId, text] : rows) {
+            rowIds << rowId;
+            texts << text;
+        }
+        m_editor.addRows(rowIds, texts);
         if (!sized) {
             sized = true;  // the widths from the first rows, never from every row
             HFGrid->resizeColumnsToContents();
         }
+        GradPanel2->setCaption(m_editor.listCaption());
         FitPositions();
     };
     const QString caption = QStringLiteral("〔%1〕資料讀取").arg(m_editor.table()->title);
     const BackgroundJob::Outcome outcome = JobProgress::run(this, caption, [&](BackgroundJob &job) {
-        read = m_editor.readList(job, [this, showRows](const QList<qint64> &rowIds, const QStringList &rows) {
-            QMetaObject::invokeMethod(this, [showRows, rowIds, rows] { showRows(rowIds, rows); },
-                                      Qt::QueuedConnection);
+        read = m_editor.readList(job, [&](const QList<qint64> &rowIds, const QStringList &texts) {
+            QList<Row> rows;
+            rows.reserve(rowIds.size());
+            for (qsizetype i = 0; i < rowIds.size() && i < texts.size(); ++i)
+                rows.append({rowIds.at(i), texts.at(i)});
+            if (queue->put(std::move(rows), job))
+                listASlice(queue, this, TableEditor::kRowsAPiece, listRows);
         });
+        queue->drained(job);
     });
-    // Whatever the job handed over before it ended is listed first.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    queue->close();
     const bool failed = outcome != BackgroundJob::Outcome::Stopped && !read.done();
     m_editor.endList(failed ? TableEditor::ListEnd::Failed
                             : outcome == BackgroundJob::Outcome::Stopped ? TableEditor::ListEnd::Stopped

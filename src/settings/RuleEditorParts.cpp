@@ -71,16 +71,30 @@ void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &headersTwip
         list->setColumnWidth(i, twipsToPixels(headersTwips.at(i).second, list));
 }
 
-void fill(QTreeWidget *list, Recordset &rs, const std::function<QStringList(const Recordset &)> &cells)
+QList<Line> lines(Recordset &rs, const std::function<QStringList(const Recordset &)> &cells)
+{
+    QList<Line> out;
+    int n = 0;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        out.append(Line{rs.rowId(), QStringList{QString::number(++n)} + cells(rs)});
+    return out;
+}
+
+void fill(QTreeWidget *list, const QList<Line> &lines)
 {
     QList<QTreeWidgetItem *> items;
-    int n = 0;
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-        auto *item = new QTreeWidgetItem(QStringList{QString::number(++n)} + cells(rs));
-        setRowId(item, rs.rowId());
+    items.reserve(lines.size());
+    for (const Line &line : lines) {
+        auto *item = new QTreeWidgetItem(line.cells);
+        setRowId(item, line.rowId);
         items << item;
     }
     list->addTopLevelItems(items);
+}
+
+void fill(QTreeWidget *list, Recordset &rs, const std::function<QStringList(const Recordset &)> &cells)
+{
+    fill(list, lines(rs, cells));
 }
 
 QStringList cells(const Recordset &rule, const QStringList &columns)

@@ -37,6 +37,15 @@ void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &headersTwip
 // One line per row: the running number, then the cells the editor works out
 // from the rule.
 void fill(QTreeWidget *list, Recordset &rs, const std::function<QStringList(const Recordset &)> &cells);
+// The same in two steps: the lines worked out where the rows were read (off
+// the screen's thread: a list of thousands of rules takes a while), then
+// the items made on the screen's.
+struct Line {
+    qint64 rowId = -1;
+    QStringList cells;
+};
+QList<Line> lines(Recordset &rs, const std::function<QStringList(const Recordset &)> &cells);
+void fill(QTreeWidget *list, const QList<Line> &lines);
 // The columns as text, a money column as its amount (null empty).
 QStringList cells(const Recordset &rule, const QStringList &columns);
 // Shows a stored text in a drop-down list without typing; a text the list

@@ -265,12 +265,23 @@ void RuleEditorWindow::LoadRuleList(qint64 selectRowId)
     Bar->dropPick();
     Recordset rs;
     const RuleFilter filter = ListFilter;
-    readOffScreen([&] { rs = RuleTables::list(m_table, filter); });
+    // The lines' texts are worked out with the read, off the screen's thread
+    // (after an import of thousands of rules they took half a second here).
+    const QStringList columns = listColumns();
+    const std::function<QStringList(const Recordset &)> engineCells = m_engine ? m_engine->cells : nullptr;
+    QList<RuleEditorParts::Line> lines;
+    readOffScreen([&] {
+        rs = RuleTables::list(m_table, filter);
+        if (rs.ok())
+            lines = RuleEditorParts::lines(rs, [&](const Recordset &rule) {
+                return engineCells ? engineCells(rule) : RuleEditorParts::cells(rule, columns);
+            });
+    });
     if (!rs.ok()) {
         Msg::show(QStringLiteral("設定資料無法讀取:") + rs.error(), Msg::NoIcon, {}, Msg::Ok, this);
         return;
     }
-    RuleEditorParts::fill(LView, rs, [this](const Recordset &rule) { return listCells(rule); });
+    RuleEditorParts::fill(LView, lines);
     listFilled();
     for (int i = 0; selectRowId >= 0 && i < LView->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = LView->topLevelItem(i);

@@ -17,6 +17,7 @@
 #include "reports/CashRegister.h"
 #include "reports/MoneyReport.h"
 
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <limits>
 
@@ -211,6 +212,15 @@ PostingResult TableEditor::readList(BackgroundJob &job, const RowsHanded &hand) 
         return job.stopAsked() ? PostingResult::success() : PostingResult::failure(why);
     job.progress(0, total);
     const auto [sql, params] = m_list.wholeStatement();
+    // One walk front to back: the connection keeps no page of it, and its
+    // cache is set back after.
+    const QString scanCache = shopDb().dialect().wholeScanCacheStatement(true);
+    if (!scanCache.isEmpty())
+        (void)MSSQLMod::ExecSql(scanCache);
+    const auto cacheBack = qScopeGuard([] {
+        if (const QString back = shopDb().dialect().wholeScanCacheStatement(false); !back.isEmpty())
+            (void)MSSQLMod::ExecSql(back);
+    });
     ForwardRows rows(sql, params);
     QList<qint64> ids;
     QStringList texts;

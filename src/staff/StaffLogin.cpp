@@ -8,6 +8,7 @@
 #include "core/StaffPassword.h"
 
 #include <algorithm>
+#include <array>
 
 namespace StaffLogin {
 
@@ -131,30 +132,40 @@ QString askNewPassword(Replacing replacing)
     return {};
 }
 
-bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why, QString *failure)
+namespace {
+
+// The 員工權限 row a login matched, as read.
+struct TableAccount {
+    bool found = false;
+    qint64 rowId = 0;
+    QString stored;  // pW
+    bool needsNew = false;  // empty, or a password the rule refuses now
+    bool empty = false;
+    QString shift, name, id;
+    std::array<bool, 51> rights{};
+    QString error;  // why 員工權限 could not be read, when it could not
+};
+
+// The first row with the ID whose password matches, a password kept as typed
+// stored as its hash on the way (one that must be replaced is left to the
+// question). Reads and writes the database: the caller's runner puts it off
+// the screen's thread.
+TableAccount matchTableAccount(const QString &id, const QString &password)
 {
-    if (why)
-        *why = Refusal::None;
+    TableAccount a;
     Recordset rs = MSSQLMod::OpenSqlRs(QStringLiteral("SELECT * FROM 員工權限 WHERE ID = ? ORDER BY %1").arg(kRowId),
                                        {id});
     for (; !rs.isEOF(); rs.MoveNext()) {
         QString stored = rs.text(QStringLiteral("pW"));
         if (rs.isNull(QStringLiteral("pW")) || !StaffPassword::verify(stored, password))
             continue;
+        a.found = true;
+        a.rowId = rs.rowId();
         // An account without a password opens only once it has one, and one
         // whose password is too short or blank only once it has another.
-        const bool empty = StaffPassword::isEmpty(stored);
-        if (empty || !passwordRefusal(password).isEmpty()) {
-            const QString chosen = askNewPassword(empty ? Replacing::Empty : Replacing::Weak);
-            if (chosen.isEmpty() || !setPassword(rs.rowId(), chosen)) {
-                if (!chosen.isEmpty())
-                    Msg::show(QStringLiteral("新密碼無法寫入商店資料庫,請稍後再登入."), Msg::Critical, kChangeTitle);
-                if (why)
-                    *why = Refusal::DefaultPasswordKept;
-                return false;
-            }
-            stored = shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限 WHERE %1 = ?").arg(kRowId), {rs.rowId()}).toString();
-        } else if (!StaffPassword::isHash(stored)) {
+        a.empty = StaffPassword::isEmpty(stored);
+        a.needsNew = a.empty || !passwordRefusal(password).isEmpty();
+        if (!a.needsNew && !StaffPassword::isHash(stored)) {
             const QString hashed = StaffPassword::hash(password);
             if (!hashed.isEmpty()) {
                 rs.setValue(QStringLiteral("pW"), hashed);
@@ -162,24 +173,71 @@ bool login(const QString &id, const QString &password, const BuiltInAccounts &bu
                     stored = hashed;
             }
         }
-        StaffSession.clear();
-        StaffSession.Shift = rs.text(QStringLiteral("班次"));
-        StaffSession.StaffName = rs.text(QStringLiteral("姓名"));
-        StaffSession.ID = rs.text(QStringLiteral("ID"));
-        StaffSession.pW = stored;
+        a.stored = stored;
+        a.shift = rs.text(QStringLiteral("班次"));
+        a.name = rs.text(QStringLiteral("姓名"));
+        a.id = rs.text(QStringLiteral("ID"));
         for (int n = 1; n <= 50; ++n) {
             const QVariant v = rs.value(QStringLiteral("U%1").arg(n));
-            StaffSession.U[size_t(n)] = !v.isNull() && v.toLongLong() != 0 ? -1 : 0;
+            a.rights[size_t(n)] = !v.isNull() && v.toLongLong() != 0;
         }
+        return a;
+    }
+    a.error = rs.error();
+    return a;
+}
+
+}  // namespace
+
+bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why,
+           QString *failure, const OffScreen &offScreen)
+{
+    const auto run = [&offScreen](const std::function<void()> &work) {
+        if (offScreen)
+            offScreen(work);
+        else
+            work();
+    };
+    if (why)
+        *why = Refusal::None;
+    TableAccount a;
+    run([&] { a = matchTableAccount(id, password); });
+    if (a.found) {
+        if (a.needsNew) {
+            const QString chosen = askNewPassword(a.empty ? Replacing::Empty : Replacing::Weak);
+            bool stored = false;
+            if (!chosen.isEmpty())
+                run([&] {
+                    stored = setPassword(a.rowId, chosen);
+                    if (stored)
+                        a.stored = shopDb()
+                                       .scalar(QStringLiteral("SELECT pW FROM 員工權限 WHERE %1 = ?").arg(kRowId), {a.rowId})
+                                       .toString();
+                });
+            if (!stored) {
+                if (!chosen.isEmpty())
+                    Msg::show(QStringLiteral("新密碼無法寫入商店資料庫,請稍後再登入."), Msg::Critical, kChangeTitle);
+                if (why)
+                    *why = Refusal::DefaultPasswordKept;
+                return false;
+            }
+        }
+        StaffSession.clear();
+        StaffSession.Shift = a.shift;
+        StaffSession.StaffName = a.name;
+        StaffSession.ID = a.id;
+        StaffSession.pW = a.stored;
+        for (int n = 1; n <= 50; ++n)
+            StaffSession.U[size_t(n)] = a.rights[size_t(n)] ? -1 : 0;
         StaffSession.account = StaffSessionRecord::Account::Table;
         return true;
     }
     if (builtInLogin(id, password, builtIn, why))
         return true;
     if (why && *why == Refusal::None)
-        *why = rs.error().isEmpty() ? Refusal::WrongPair : Refusal::NotRead;
+        *why = a.error.isEmpty() ? Refusal::WrongPair : Refusal::NotRead;
     if (failure)
-        *failure = rs.error();
+        *failure = a.error;
     return false;
 }
 

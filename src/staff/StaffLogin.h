@@ -7,6 +7,7 @@
 #include "io/StationSettings.h"
 
 #include <QString>
+#include <functional>
 
 namespace StaffLogin {
 
@@ -42,8 +43,12 @@ enum class Refusal {
 // for a new one the same way before it opens. When 員工權限 could not be
 // read (why NotRead), *failure holds the reason, the server's or the
 // network's; a built-in account still opens then.
+// offScreen runs what reads and writes 員工權限 (the window's: off the
+// screen's thread, on the station link's worker); empty runs it in place. The
+// questions and StaffSession stay on the caller's thread.
+using OffScreen = std::function<void(const std::function<void()> &work)>;
 bool login(const QString &id, const QString &password, const BuiltInAccounts &builtIn, Refusal *why = nullptr,
-           QString *failure = nullptr);
+           QString *failure = nullptr, const OffScreen &offScreen = {});
 
 // Whether a built-in account's stored password (hash or text) is the default.
 bool isDefaultPassword(const QString &stored, const QString &defaultPassword);

@@ -25,21 +25,25 @@ class CloseGuard : public QObject {
 public:
     CloseGuard(QWidget *parent, std::function<void()> refused) : QObject(parent), m_refused(std::move(refused)) {}
 
+    // The close box or Alt+F4: leave as Esc leaves, once the window
+    // system's event is done (or say why not, for a window that refuses).
+    void windowSystemClose(QWidget *window)
+    {
+        if (m_refused)
+            m_refused();
+        else if (window->isEnabled() && window->isVisible())
+            pressEscape(window);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Close || watched->property(kAllowed).toBool())
             return false;
         event->ignore();
-        if (m_refused) {
-            m_refused();
-        } else if (event->spontaneous()) {
-            // The close box or Alt+F4: leave as Esc leaves, once the window
-            // system's event is done. The program's own close stays refused.
-            auto *window = static_cast<QWidget *>(watched);
-            if (window->isEnabled() && window->isVisible())
-                pressEscape(window);
-        }
+        // The program's own close stays refused.
+        if (m_refused || event->spontaneous())
+            windowSystemClose(static_cast<QWidget *>(watched));
         return true;
     }
 
@@ -59,6 +63,19 @@ void RemoveCloseMenu(QWidget *window, std::function<void()> refused)
     if (visible)
         window->show();  // new flags hide the window
     window->installEventFilter(new CloseGuard(window, std::move(refused)));
+}
+
+void closeAsTheWindowSystem(QWidget *window)
+{
+    if (!window)
+        return;
+    if (!window->property(kAllowed).toBool())
+        for (QObject *child : window->children())
+            if (auto *guard = dynamic_cast<CloseGuard *>(child)) {
+                guard->windowSystemClose(window);
+                return;
+            }
+    window->close();
 }
 
 void allowClose(QWidget *window, bool allow)

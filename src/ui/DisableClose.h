@@ -18,5 +18,9 @@ namespace DisableClose {
 void RemoveCloseMenu(QWidget *window, std::function<void()> refused = {});
 // From now on the window may be closed (the program's own exit).
 void allowClose(QWidget *window, bool allow = true);
+// What a close from the window system does, asked later by the program (a
+// close box pressed while a long run held the window): the window's Esc, or
+// its refusal, where it asks for no close box; else the window closes.
+void closeAsTheWindowSystem(QWidget *window);
 
 }  // namespace DisableClose

@@ -1,6 +1,7 @@
 #include "ui/JobProgress.h"
 
 #include "core/Msg.h"
+#include "ui/DisableClose.h"
 #include "ui/WindowRegistry.h"
 
 #include <QAction>
@@ -29,6 +30,16 @@ class CloseGuard : public QObject {
 public:
     CloseGuard(BackgroundJob &job, Stop stop) : m_job(job), m_stop(stop) {}
     bool closeAsked = false;
+    bool byWindowSystem = false;  // the close box or Alt+F4, the window's or its progress window's
+
+    void askClose(bool windowSystem)
+    {
+        if (m_stop != Stop::Offered)
+            return;
+        closeAsked = true;
+        byWindowSystem = byWindowSystem || windowSystem;
+        m_job.stop();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -40,10 +51,7 @@ protected:
         if (event->type() != QEvent::Close)
             return QObject::eventFilter(watched, event);
         event->ignore();
-        if (m_stop == Stop::Offered) {
-            closeAsked = true;
-            m_job.stop();
-        }
+        askClose(event->spontaneous());
         return true;
     }
 
@@ -58,12 +66,21 @@ class ProgressBox : public QDialog {
 public:
     using QDialog::QDialog;
     std::function<void()> onEscape;
+    // Alt+F4 reaches the progress window, which is active: it is the
+    // window's close from the window system.
+    std::function<void()> onWindowSystemClose;
 
 protected:
     void reject() override
     {
         if (onEscape)
             onEscape();
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        if (event->spontaneous() && onWindowSystemClose)
+            onWindowSystemClose();
     }
 };
 
@@ -179,6 +196,7 @@ BackgroundJob::Outcome run(QWidget *window, const QString &caption, const Backgr
     });
 
     CloseGuard guard(job, stop);
+    box->onWindowSystemClose = [&guard] { guard.askClose(true); };
     if (window) {
         window->installEventFilter(&guard);
         runs().insert(window, &here);
@@ -196,7 +214,13 @@ BackgroundJob::Outcome run(QWidget *window, const QString &caption, const Backgr
         if (here.unloadAfter)
             QTimer::singleShot(0, owner.data(), [owner] { WindowRegistry::unload(owner.data()); });
         else if (guard.closeAsked)
-            QTimer::singleShot(0, owner.data(), [owner] { owner->close(); });
+            QTimer::singleShot(0, owner.data(), [owner, byWindowSystem = guard.byWindowSystem] {
+                // A window that asks for no close box leaves as its Esc leaves.
+                if (byWindowSystem)
+                    DisableClose::closeAsTheWindowSystem(owner.data());
+                else
+                    owner->close();
+            });
     }
     return outcome;
 }

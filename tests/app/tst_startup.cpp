@@ -2,6 +2,7 @@
 // single running copy.
 #include "TestShop.h"
 
+#include "db/ShopDb.h"
 #include "io/Cini.h"
 #include "io/ReceiptPrinter.h"
 #include "core/Msg.h"
@@ -18,7 +19,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
+
+// The shop folder's database.ini names a PostgreSQL server.
+static bool onPostgreSQL()
+{
+    Cini db;
+    db.FileName = ShopFolder::file(QStringLiteral("database.ini"));
+    db.ApplicationKey = QStringLiteral("database");
+    return db.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql"));
+}
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -114,10 +126,7 @@ private slots:
     {
         TestShop shop;
         Startup::readServerSettings();
-        Cini db;
-        db.FileName = ShopFolder::file(QStringLiteral("database.ini"));
-        db.ApplicationKey = QStringLiteral("database");
-        QVERIFY(db.SetValue(QStringLiteral("backend"), QStringLiteral("postgresql")));
+        QVERIFY(onPostgreSQL());
         // A port on loopback where nothing listens.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -141,6 +150,43 @@ private slots:
         ServerSettings.NETIP = QStringLiteral("127.0.0.1,%1").arg(server.serverPort());
         QVERIFY(Startup::checkDatabaseHost(2000));
         QCOMPARE(Msg::history().size(), 1);
+    }
+
+    // The first connection to a server that takes the connection and then
+    // says nothing waits off the screen's thread: the screen's timers tick
+    // meanwhile (the server here lets the connection go once they have, so
+    // the open fails at once instead of after its time-out); the station's
+    // own connection is not opened on a server that did not answer.
+    void theFirstConnectionIsWaitedOffTheScreensThread()
+    {
+        TestShop shop;
+        Startup::readServerSettings();
+        QVERIFY(onPostgreSQL());
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> held;
+        QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket *s = silent.nextPendingConnection())
+                held << s;
+        });
+        int ticksWhileHeld = 0;
+        QTimer tick;
+        tick.setInterval(20);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (held.isEmpty() || ++ticksWhileHeld != 3)
+                return;
+            for (QTcpSocket *s : std::as_const(held))
+                s->abort();
+        });
+        tick.start();
+        ServerSettings.NETIP = QStringLiteral("127.0.0.1,%1").arg(silent.serverPort());
+        QString error;
+        const bool opened = openShopDatabase(ServerSettings.NETIP, ServerSettings.NETDB, &error);
+        tick.stop();
+        QVERIFY(!opened);
+        QVERIFY2(ticksWhileHeld >= 3, qPrintable(QString::number(ticksWhileHeld)));
+        QVERIFY(!shopDb().isOpen());
+        QVERIFY2(error.contains(QStringLiteral("已嘗試: 127.0.0.1 連接埠 %1").arg(silent.serverPort())), qPrintable(error));
     }
 
     void stationSettingsFile()

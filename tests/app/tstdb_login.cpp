@@ -17,6 +17,9 @@
 #include "controls/GlossButton.h"
 #include "app/Frm_login.h"
 #include "app/Frm_menu.h"
+#include "app/OverdueRun.h"
+#include "db/StationLink.h"
+#include "ui/JobProgress.h"
 #include "app/Session.h"
 #include "io/StationSettings.h"
 #include "app/TamrelMDI.h"
@@ -24,12 +27,18 @@
 #include "staff/Frm_work_go.h"
 #include "staff/StaffLogin.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace MSSQLMod;
 
@@ -248,6 +257,153 @@ private slots:
         QCOMPARE(Msg::history().first().title, QStringLiteral("訊息"));
         w->allowExit();
         QVERIFY(w->close());
+    }
+
+    // A new day over a shop with many overdue points lines and lines without
+    // a due date: the start of day runs as a job, its statements on the job's
+    // connection (the screen's own is closed meanwhile), the window it runs
+    // over painting, its timers ticking and its progress window saying what
+    // runs while members are renewed; the menu's log then holds the counts
+    // once, with no failure.
+    void theStartOfDayRunsAsAJobWhileTheWindowPaints_data()
+    {
+        QTest::addColumn<bool>("atTheLogin");
+        QTest::newRow("at the login") << true;
+        QTest::newRow("a menu opened again") << false;
+    }
+    void theStartOfDayRunsAsAJobWhileTheWindowPaints()
+    {
+        QFETCH(bool, atTheLogin);
+        constexpr int kMembers = 1000;
+        constexpr int kUndated = 20000;
+        Clock::set(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+        QVERIFY(ExecSql(numbers.arg(kMembers)
+                        + QStringLiteral("INSERT INTO 客戶資料 (卡號, 類別, 租權, 租況) SELECT 'P' || i, '點數', 1, '普通' FROM n")));
+        QVERIFY(ExecSql(numbers.arg(kMembers)
+                            + QStringLiteral("INSERT INTO 點數會員 (卡號, 點數) SELECT 'P' || i, ? FROM n"),
+                        {Money::whole(100).toColumn()}));
+        QVERIFY(ExecSql(numbers.arg(kMembers)
+                            + QStringLiteral("INSERT INTO 外租內閱 (卡號, 國際書碼, 書名, 集數, 日期, 限還日期, 限還書箱, 租金, 續租, "
+                                             "次數, 停租, 動作, 租況) SELECT 'P' || i, '9789570000001', '海賊', ?, '2024-06-01', "
+                                             "'2024-06-05', '2024-06-05', ?, 1, 1, 30, '外租', '已租' FROM n"),
+                        {Money::whole(3).toColumn(), Money::whole(30).toColumn()}));
+        QVERIFY(ExecSql(numbers.arg(kUndated)
+                        + QStringLiteral("INSERT INTO 外租內閱 (卡號, 書名, 租況) SELECT 'U' || i, '海賊', '已還' FROM n")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW) VALUES ('早班員', 'S9', 'MORNING9')")));
+        QVERIFY(StaffLogin::login(QStringLiteral("S9"), QStringLiteral("MORNING9"), currentStation().builtInAccounts()));
+        mdi();
+        Frm_login *w = login();
+        w->show();
+        const DbConfig config = shopDb().config();
+        StationLink::start(config);
+
+        // The first member renewed waits (on the job's thread) until the
+        // screen's thread has ticked twice with the run under way.
+        std::atomic<bool> inRun{false};
+        std::atomic<int> ticksInRun{0};
+        bool waitedForTicks = false;
+        QString progressSaid, lineSaid;
+        OverdueRun::setMemberHook([&](const QString &) {
+            if (inRun.exchange(true))
+                return true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (ticksInRun < 2 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            waitedForTicks = ticksInRun >= 2;
+            return true;
+        });
+        QTimer tick;
+        tick.setInterval(20);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!inRun)
+                return;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->objectName() == JobProgress::kObjectName && top->isVisible())
+                    progressSaid = top->windowTitle();
+            lineSaid = w->Lblnet->text();
+            ++ticksInRun;
+        });
+        tick.start();
+        shopDb().close();
+        Frm_menu *menu = nullptr;
+        if (atTheLogin) {
+            w->startTheDay();
+            QString error;
+            QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+            menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
+        } else {
+            menu = WindowRegistry::window<Frm_menu>(QStringLiteral("Frm_menu"));
+            QString error;
+            QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+        }
+        tick.stop();
+        OverdueRun::setMemberHook({});
+        StationLink::stop();
+        Clock::reset();
+        QVERIFY(menu);
+        QVERIFY(inRun);
+        QVERIFY(waitedForTicks);
+        QCOMPARE(progressSaid, Frm_menu::kStartOfDayCaption);
+        if (atTheLogin)
+            QCOMPARE(lineSaid, Frm_menu::kStartOfDayCaption);
+        QVERIFY(w->Lblnet->text() != Frm_menu::kStartOfDayCaption);  // said again as before once it ended
+
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 限還日期 IS NULL")).toLongLong(), 0);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 限還日期 = '2024-06-14'")).toLongLong(),
+                 kMembers);
+        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 續租記錄")).toLongLong(), kMembers);
+        QStringList log;
+        for (int i = 0; i < menu->LView->topLevelItemCount(); ++i)
+            log << menu->LView->topLevelItem(i)->text(1);
+        QCOMPARE(log, QStringList{QStringLiteral("【自動續租】%1本").arg(kMembers)});
+        QVERIFY(Msg::history().isEmpty());
+    }
+
+    // The staff table is read and written on the station link's worker: with
+    // the screen's own connection closed a login still finds its account,
+    // hashes a password kept as typed and stores a replaced one.
+    void aLoginReadsTheStaffOffTheScreensThread_data()
+    {
+        QTest::addColumn<QString>("stored");  // 員工權限.pW; "#" + text: its hash
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("passwordAfter");  // what the stored hash verifies
+        QTest::newRow("a hashed password") << "#MORNING9" << "MORNING9" << true << "MORNING9";
+        QTest::newRow("a password kept as typed") << "MORNING9" << "MORNING9" << true << "MORNING9";
+        QTest::newRow("a short one replaced") << "ABC" << "ABC" << true << "NEWPASS9";
+        QTest::newRow("a wrong password") << "#MORNING9" << "MORNING8" << false << "MORNING9";
+    }
+    void aLoginReadsTheStaffOffTheScreensThread()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        QFETCH(QString, passwordAfter);
+        const QString pw = stored.startsWith(QLatin1Char('#')) ? StaffPassword::hash(stored.mid(1)) : stored;
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 員工權限 (姓名, ID, pW, U3) VALUES ('早班員', 'S9', ?, 1)"), {pw}));
+        InputBox::setScript([](const InputBox::Asked &) { return std::optional<QString>(QStringLiteral("NEWPASS9")); });
+        StaffSession.clear();
+        Frm_login *w = login();
+        w->Txt[0]->setText(QStringLiteral("S9"));
+        w->Txt[1]->setText(typed);
+        const DbConfig config = shopDb().config();
+        StationLink::start(config);
+        shopDb().close();
+        const bool in = w->login();
+        QString error;
+        const bool reopened = shopDb().open(config, &error);
+        StationLink::stop();
+        QVERIFY2(reopened, qPrintable(error));
+        QCOMPARE(in, opens);
+        QCOMPARE(StaffSession.StaffName, opens ? QStringLiteral("早班員") : QString());
+        QCOMPARE(StaffSession.right(3), opens);
+        const QString after = shopDb().scalar(QStringLiteral("SELECT pW FROM 員工權限 WHERE ID = 'S9'")).toString();
+        QVERIFY(StaffPassword::isHash(after));
+        QVERIFY(StaffPassword::verify(after, passwordAfter));
+        if (opens)
+            QCOMPARE(StaffSession.pW, after);
+        QCOMPARE(texts(), opens ? QStringList() : QStringList{QStringLiteral("員工帳號或密碼錯誤,請重新輸入!!")});
     }
 
     void historyMoveWaitsOnTheLoginWindow()

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -301,6 +302,46 @@ private slots:
         QTest::keyClick(w->TxtU[3], Qt::Key_Return);
         QCOMPARE(w->HFGrid->Rows(), 1);
         QCOMPARE(w->HFGrid->TextMatrix(0, 4), QStringLiteral("國際書碼"));
+    }
+
+    // The window unloaded while a long search lists (a logout, the window
+    // closed): the search stops, and the window goes once its job has ended,
+    // nothing of it touched after.
+    void anUnloadDuringTheSearchStopsIt()
+    {
+        constexpr int kBooks = 100000;
+        QVERIFY(MSSQLMod::ExecSql(QStringLiteral(
+            "INSERT INTO 店內書籍 (建檔日期, 國際書碼, 類別, 櫃位, 書名, 集數, 庫存) "
+            "SELECT '2025-01-01', 'M' || substr('000000' || x, -6), '大量', 'M1', '書' || x, 100, 1 FROM "
+            "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) SELECT x FROM n) q")
+                                      .arg(kBooks)));
+        QPointer<Frm_books> books = w;
+        w = nullptr;  // cleanup touches it no more
+        books->Cmbc->setCurrentIndex(1);  // 類別
+        books->TxtU[3]->setText(QStringLiteral("大量"));
+        books->Chkz->setChecked(true);
+        bool left = false;
+        int listedAtLeave = 0;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (left || !books || books->HFGrid->Rows() < 100)
+                return;
+            left = true;
+            listedAtLeave = books->HFGrid->Rows() - 1;
+            WindowRegistry::unload(QStringLiteral("Frm_books"));
+        });
+        watch.start();
+        books->Command5_Click();
+        watch.stop();
+        QVERIFY(left);
+        if (listedAtLeave >= kBooks)
+            QSKIP("the whole list came before the window was left: nothing to stop");
+        QVERIFY(books);  // it goes once the search has ended, not under it
+        QVERIFY2(books->HFGrid->Rows() - 1 < kBooks, qPrintable(QString::number(books->HFGrid->Rows())));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_books")));
+        QTRY_VERIFY(!books);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('/'))));
     }
 
     void exportBeforeAnySearchAndCancelledDialog()

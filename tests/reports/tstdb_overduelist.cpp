@@ -353,6 +353,49 @@ private slots:
         QVERIFY(QDir(m_shop.folder()).rmdir(OverdueList::kReportFile));
     }
 
+    // 開始讀取 reads the list off the screen's thread, whichever choice; a
+    // read stopped meanwhile keeps the list shown before.
+    void theListIsReadOffTheScreensThread_data()
+    {
+        QTest::addColumn<int>("option");  // the 排序 button checked
+        QTest::addColumn<int>("members");
+        QTest::newRow("by count") << 0 << 3;  // per card and class
+        QTest::newRow("by due date") << 1 << 4;  // per card, class and due day
+    }
+    void theListIsReadOffTheScreensThread()
+    {
+        QFETCH(int, option);
+        QFETCH(int, members);
+        StaffSession.U[20] = -1;
+        Frm_bk_nothome w;
+        w.show();
+        w.Opta[size_t(option)]->setChecked(true);
+        std::atomic<int> onScreen{0}, offScreen{0};
+        setStatementObserver([&](const QString &sql, const QVariantList &, qint64) {
+            if (!sql.contains(QStringLiteral("外租內閱")))
+                return;
+            (QThread::currentThread() == qApp->thread() ? onScreen : offScreen)++;
+        });
+        w.CaBut_Click();
+        setStatementObserver({});
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(onScreen.load(), 0);
+        QVERIFY(offScreen.load() > 0);
+        QCOMPARE(w.LView->topLevelItemCount(), members);
+        const QString first = w.LView->topLevelItem(0)->text(1);
+
+        {
+            StopAtStatement stop(&w, QStringLiteral("FROM 外租內閱"));
+            w.Opta[size_t(1 - option)]->setChecked(true);
+            w.CaBut_Click();
+            QVERIFY(stop.clicked());
+        }
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+        QCOMPARE(w.LView->topLevelItemCount(), members);
+        QCOMPARE(w.LView->topLevelItem(0)->text(1), first);
+        QVERIFY(w.CaBut->isEnabled());
+    }
+
     // The page's members and books are read off the screen's thread, and a
     // run stopped before the page is written leaves the earlier page.
     void reportReadOffTheScreensThreadAndStops()

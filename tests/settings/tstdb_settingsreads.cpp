@@ -390,6 +390,40 @@ private slots:
                  ShopRows::value(QStringLiteral("SELECT rid FROM 櫃位 WHERE 櫃位 = ?"), {listCell(w, listed)}).toLongLong());
     }
 
+    // The window unloaded while its list comes (a logout): the read stops
+    // and the window goes once the job has ended, nothing of it touched
+    // after (the close box and Alt+F4 are the X screen's test).
+    void anUnloadDuringTheReadStopsIt()
+    {
+        constexpr int kRows = 300000;
+        addShelves(kRows);
+        QPointer<Frm_fastedit> w = openFastEdit();
+        QVERIFY(w);
+        w->show();
+        bool left = false;
+        int listedAtLeave = 0;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (left || !w || w->HFGrid->model()->rowCount() < TableEditor::kFirstRows)
+                return;
+            left = true;
+            listedAtLeave = w->HFGrid->model()->rowCount();
+            WindowRegistry::unload(QStringLiteral("Frm_fastedit"));
+        });
+        watch.start();
+        w->CBut_Click(6);
+        watch.stop();
+        QVERIFY(left);
+        if (listedAtLeave >= kRows)
+            QSKIP("the whole list came before the window was left: nothing to stop");
+        QVERIFY(w);  // it goes once the read has ended, not under it
+        QVERIFY2(w->HFGrid->model()->rowCount() < kRows, qPrintable(w->GradPanel2->Caption()));
+        QTRY_VERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_fastedit")));
+        QTRY_VERIFY(!w);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(lastMessage()));
+    }
+
     // A table long enough that its read takes over half a second: the
     // screen's timers keep ticking, and rows are listed before the read ends.
     void aLongListComesWhileTheScreenPaints()

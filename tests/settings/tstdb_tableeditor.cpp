@@ -6,7 +6,9 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "db/BackgroundJob.h"
 #include "db/PagedListModel.h"
+#include "db/QueryFacade.h"
 #include "db/RowIdTable.h"
 #include "db/Schema.h"
 #include "members/MemberRecords.h"
@@ -55,6 +57,9 @@ void addRentalLine(const QString &date, const QString &card, const QString &titl
 }
 
 }  // namespace
+
+// Rows of a whole read: 45 pages of the list and part of another.
+constexpr int kWholeReadRows = 45 * 200 + 37;
 
 class TestTableEditor : public QObject {
     Q_OBJECT
@@ -705,6 +710,63 @@ private slots:
         QCOMPARE(e.list().rowIdAt(513), qint64(-1));
         QVERIFY(e.loadRecord(401));
         QCOMPARE(e.fields().at(0).text, e.list().data(e.list().index(400, 1)).toString());
+    }
+
+    // The list read whole, as the window reads it, and kept in packed pages:
+    // every position anywhere in it, visited in any order (pages packed,
+    // unpacked for the view and dropped again), shows its own row's texts
+    // and row id, and the record view at it is that row.
+    void aWholeReadKeepsEveryRowByItsRowId_data()
+    {
+        QTest::addColumn<QList<int>>("visits");  // positions, in the order looked at
+        constexpr int n = kWholeReadRows;
+        QTest::newRow("front to back") << QList<int>{1, 2, 200, 201, 4000, n - 1, n};
+        QTest::newRow("back to front") << QList<int>{n, n - 37, 8001, 200, 1};
+        QList<int> far;
+        for (int page = 0; page < 45; page += 1)
+            far << 1 + page * 200 + page % 200;
+        far << 1 << 8999 << 3;  // after more pages than stay unpacked
+        QTest::newRow("every page, then the first again") << far;
+    }
+    void aWholeReadKeepsEveryRowByItsRowId()
+    {
+        QFETCH(QList<int>, visits);
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO 外租內閱 (員工, 日期, 租況, 卡號, 國際書碼, 書名) "
+                            "SELECT '店員', '2024-01-' || substr(CAST(101 + i % 28 AS TEXT), 2) || ' 10:00:00', '已租', "
+                            "'M' || substr(CAST(100000 + i % 500 AS TEXT), 2), 'B1', "
+                            "'書' || CAST(i AS TEXT) || CASE WHEN i % 97 = 0 THEN ? ELSE '' END FROM n")
+                 .arg(kWholeReadRows),
+             {QStringLiteral("\n下冊")});
+        QList<qint64> ids;
+        QList<QStringList> texts;
+        for (Recordset rs = MSSQLMod::OpenSqlRs(
+                 QStringLiteral("SELECT 日期, 卡號, 書名, rid FROM 外租內閱 ORDER BY 日期 DESC, 卡號, rid"));
+             !rs.isEOF(); rs.MoveNext()) {
+            texts << QStringList{rs.text(QStringLiteral("日期")), rs.text(QStringLiteral("卡號")),
+                                 rs.text(QStringLiteral("書名"))};
+            ids << rs.rowId();
+        }
+        QCOMPARE(ids.size(), kWholeReadRows);
+
+        TableEditor e;
+        e.chooseTable(21);
+        BackgroundJob job;
+        const PostingResult read = e.readList(job, [&e](const QList<qint64> &rowIds, const QStringList &rows) {
+            e.addRows(rowIds, rows);
+        });
+        QVERIFY2(read.done(), qPrintable(read.message));
+        e.endList(TableEditor::ListEnd::Whole);
+        QCOMPARE(e.list().rowCount(), kWholeReadRows);
+        for (int position : visits) {
+            const QString at = QStringLiteral("position %1").arg(position);
+            QVERIFY2(e.list().rowIdAt(position) == ids.at(position - 1), qPrintable(at));
+            QVERIFY2(e.list().textsAt(position) == texts.at(position - 1), qPrintable(at));
+            QCOMPARE(e.list().data(e.list().index(position - 1, 3)).toString(), texts.at(position - 1).at(2));
+            QVERIFY2(e.loadRecord(position), qPrintable(at));
+            QCOMPARE(e.rowId(), ids.at(position - 1));
+        }
+        QCOMPARE(e.list().rowIdAt(kWholeReadRows + 1), qint64(-1));
     }
 
     void daysOfTheMonth_data()

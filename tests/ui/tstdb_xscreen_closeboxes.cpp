@@ -13,11 +13,16 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
+#include "db/ShopDb.h"
+#include "settings/Frm_fastedit.h"
+#include "settings/TableEditor.h"
 #include "ui/TextBoxGuard.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
 #include <QPointer>
 #include <QtTest>
 
@@ -98,6 +103,59 @@ private slots:
             t.play(XScreen::Keys().key(Qt::Key_F4, 0, Qt::AltModifier));
         QVERIFY(t.waitDone());
         QTRY_VERIFY2_WITH_TIMEOUT(!w || !w->isVisible(), qPrintable(window + QStringLiteral(" still open")), 5000);
+        QVERIFY2(Msg::history().isEmpty(), qPrintable(Msg::history().isEmpty() ? QString() : Msg::history().last().text));
+    }
+
+    // 進階編輯 while its list comes: its close box, or Alt+F4 (which reaches
+    // the progress window the read shows over it), stops the read, and the
+    // window leaves as its Esc leaves once the read has stopped.
+    void theTableEditorsCloseBoxStopsItsRead_data()
+    {
+        QTest::addColumn<bool>("closeBoxClick");
+        QTest::newRow("close box") << true;
+        QTest::newRow("Alt+F4") << false;
+    }
+    void theTableEditorsCloseBoxStopsItsRead()
+    {
+        QFETCH(bool, closeBoxClick);
+        constexpr int kRows = 600000;
+        QVERIFY(shopDb().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                             "INSERT INTO 櫃位 (櫃位) SELECT 'A' || substr(CAST(1000000 + i AS TEXT), 2) FROM n")
+                                  .arg(kRows)));
+        for (int right : {25, 26, 27, 43})
+            StaffSession.U[size_t(right)] = -1;
+        QPointer<Frm_fastedit> w = WindowRegistry::window<Frm_fastedit>(QStringLiteral("Frm_fastedit"));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(XScreen::activate(w));
+        QTest::qWait(700);  // past a window's first half second
+        XScreen::Frame frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = XScreen::frameOf(w)).inner.top() - frame.outer.top() > 4, 5000);
+        // The close is sent from the read's own wait, once its first rows show.
+        XScreen::Typist t;
+        bool sent = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (sent || !w || w->HFGrid->model()->rowCount() < TableEditor::kFirstRows)
+                return;
+            sent = true;
+            if (closeBoxClick)
+                t.play(XScreen::Keys().click(closeBox(frame)));
+            else
+                t.play(XScreen::Keys().key(Qt::Key_F4, 0, Qt::AltModifier));
+        });
+        watch.start();
+        w->CBut_Click(6);
+        watch.stop();
+        QVERIFY(sent);
+        const int listed = w ? w->HFGrid->model()->rowCount() : -1;
+        const bool closedBeforeTheEnd = !t.playing();
+        QVERIFY(t.waitDone());
+        if (listed == kRows && !closedBeforeTheEnd)
+            QSKIP("the list came whole before the close was sent: nothing to stop");
+        QVERIFY2(listed < kRows, qPrintable(QStringLiteral("%1 rows listed after the close").arg(listed)));
+        QTRY_VERIFY2_WITH_TIMEOUT(!w || !w->isVisible(), "進階編輯 still open", 5000);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(Msg::history().isEmpty() ? QString() : Msg::history().last().text));
     }
 

@@ -23,9 +23,8 @@
 // brought up to date on opening. Every figure that commits waits for the
 // disk, so the run times the disk's own sync first and prints it above the
 // table.
-#include "app/OverdueRun.h"
 #include "app/StartOfDay.h"
-#include "members/RebateCrediting.h"
+#include "core/StoredDate.h"
 #include "booths/BoothAccounts.h"
 #include "booths/BoothBillHistory.h"
 #include "booths/BoothFoodOrder.h"
@@ -65,6 +64,7 @@
 #include "members/MemberFilters.h"
 #include "members/PurchaseLogs.h"
 #include "settings/TableEditor.h"
+#include "db/BackgroundJob.h"
 #include "reports/CounterReports.h"
 #include "reports/MoneyReport.h"
 #include "reports/Rankings.h"
@@ -731,6 +731,10 @@ double targetMs(const QString &op, const QString &backend)
         return sqlite ? 1000 : 2000;
     if (op.startsWith(QStringLiteral("purchase log")))
         return 1000;
+    // 進階編輯's whole read runs off the screen's thread, its first rows
+    // listed at once, with its progress and 停止: held as the other jobs.
+    if (op.startsWith(QStringLiteral("table editor")) && op.endsWith(QStringLiteral("the whole read")))
+        return 30000;
     if (op.startsWith(QStringLiteral("table editor")))
         return op.endsWith(QStringLiteral("record")) ? 100 : 1000;
     if (op.startsWith(QStringLiteral("stock records")) || op.startsWith(QStringLiteral("payables")))
@@ -1000,22 +1004,28 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    qFatal("exit move: %s", qPrintable(r.message));
            }));
 
+    // What the login runs as its job (app/StartOfDay::runDay); a red line
+    // of its log stops the bench.
     auto startOfDay = [&](const QDate &day) {
         Clock::set(QDateTime(day, QTime(9, 0)));
-        (void)StartOfDay::runCleanups(day);
-        (void)UserCHSMod::EnsureBoothRows();
-        (void)RebateCrediting::BalkWriteFeed(QStringLiteral("Y"), QString(), day);
-        const OverdueRun::Result r = OverdueRun::run(day, kStaff);
-        if (!r.errors.isEmpty())
-            qFatal("overdue run: %s", qPrintable(r.errors.first()));
+        for (const StartOfDay::LogLine &line : StartOfDay::runDay(day, kStaff))
+            if (line.colour == 255)
+                qFatal("start of day: %s", qPrintable(line.text));
     };
-    // Each first login is on a day of its own; the repeat login follows it.
+    // Each first login is on a day no start of day of this shop has run yet:
+    // a kept shop has run the days of earlier benches (its renewal and
+    // suspension logs are dated with them), and a day run again finds
+    // nothing to do.
+    QDate firstFresh = kToday.addDays(1);
+    for (const char *lastRun : {"SELECT MAX(續租日期) FROM 續租記錄", "SELECT MAX(停租日期) FROM 停租記錄"})
+        if (const QDate ran = StoredDate::date(shopDb().scalar(QString::fromUtf8(lastRun))); ran.isValid())
+            firstFresh = std::max(firstFresh, ran.addDays(1));
+    const int firstRuns = smokeRun ? 2 : runs + 1;  // the untimed first run takes a day too
     record(QStringLiteral("start of day, first login"), false,
-           measure(runs, {}, [&](int i) { startOfDay(kToday.addDays(1 + i)); }), true);
+           measure(runs, {}, [&](int i) { startOfDay(firstFresh.addDays(i - counterRound * (runs + 1))); }), true);
+    const QDate repeatDay = firstFresh.addDays(firstRuns);
     record(QStringLiteral("start of day, repeat login"), false,
-           measure(runs, [&](int) { startOfDay(kToday.addDays(runs + 1)); },
-                   [&](int) { startOfDay(kToday.addDays(runs + 1)); }),
-           true);
+           measure(runs, [&](int) { startOfDay(repeatDay); }, [&](int) { startOfDay(repeatDay); }), true);
     Clock::set(QDateTime(kToday, QTime(14, 0)));
 
     // The member filters: the slowest one and all of them in a row.
@@ -1150,6 +1160,24 @@ void benchShop(const Options &o, const QString &backend, Shop &shop)
                    if (e.list().count() > 0 && e.list().rowIdAt(1) < 0)
                        qFatal("the editor's list failed");
                    e.list().data(e.list().index(0, 1));
+               }));
+    }
+    // The list as the window reads it: every row, front to back, on the
+    // job's connection, handed to the list in pieces (its peak is what the
+    // window holds at the end of the read, less the view).
+    for (const auto &[name, code] : {std::pair{QStringLiteral("table editor: rental-line list, the whole read"), 21},
+                                     std::pair{QStringLiteral("table editor: book list, the whole read"), 1}}) {
+        record(name, false, measure(3, {}, [&, code = code](int) {
+                   TableEditor e;
+                   e.chooseTable(code);
+                   BackgroundJob job;
+                   const PostingResult r = e.readList(job, [&e](const QList<qint64> &rowIds, const QStringList &rows) {
+                       e.addRows(rowIds, rows);
+                   });
+                   if (!r || e.list().count() != r.count)
+                       qFatal("the editor's whole read failed: %s", qPrintable(r.message));
+                   e.endList(TableEditor::ListEnd::Whole);
+                   e.list().data(e.list().index(int(e.list().count() - 1), 1));
                }));
     }
     if (wanted(QStringLiteral("table editor: rental-line record"))) {
