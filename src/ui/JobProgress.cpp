@@ -1,6 +1,7 @@
 #include "ui/JobProgress.h"
 
 #include "core/Msg.h"
+#include "core/ScreenTurn.h"
 #include "ui/WindowRegistry.h"
 
 #include <QAction>
@@ -192,11 +193,13 @@ BackgroundJob::Outcome run(QWidget *window, const QString &caption, const Backgr
     if (owner) {
         owner->removeEventFilter(&guard);
         runs().remove(owner.data());
-        // Closed once the caller has shown what the run came to.
+        // Closed once the caller has shown what the run came to: from the
+        // event queue through the application, so a window that sends its own
+        // posted calls inside its handler never has itself closed under it.
         if (here.unloadAfter)
-            QTimer::singleShot(0, owner.data(), [owner] { WindowRegistry::unload(owner.data()); });
+            ScreenTurn::soon(owner.data(), [owner] { WindowRegistry::unload(owner.data()); });
         else if (guard.closeAsked)
-            QTimer::singleShot(0, owner.data(), [owner] { owner->close(); });
+            ScreenTurn::soon(owner.data(), [owner] { owner->close(); });
     }
     return outcome;
 }
