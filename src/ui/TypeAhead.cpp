@@ -657,8 +657,10 @@ public:
             return false;
         auto *event = static_cast<xcb_generic_event_t *>(message);
         const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE || type == XCB_MOTION_NOTIFY)
-            (void)lateness(reinterpret_cast<const xcb_button_press_event_t *>(event)->time);
+        // The clocks' offset is learnt from every event that carries the
+        // server's time (the pointer's come through the input extension).
+        if (type == XCB_PROPERTY_NOTIFY)
+            (void)lateness(reinterpret_cast<const xcb_property_notify_event_t *>(event)->time);
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         const auto *k = reinterpret_cast<const xcb_key_press_event_t *>(event);

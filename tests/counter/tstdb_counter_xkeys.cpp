@@ -301,12 +301,13 @@ private slots:
     void aModeKeyPressedWhileTheScreenStood_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("keysMode");  // the scan mode the key would put the counter in
+        QTest::addColumn<int>("keysMode");  // the scan mode the key would put the counter in (-1: none)
         QTest::addColumn<bool>("busy");
         for (const bool busy : {false, true}) {
             QTest::addRow("F3%s", busy ? ", busy cores" : "") << int(Qt::Key_F3) << 2 << busy;
             QTest::addRow("F5%s", busy ? ", busy cores" : "") << int(Qt::Key_F5) << 4 << busy;
         }
+        QTest::addRow("Home") << int(Qt::Key_Home) << -1 << false;
     }
     void aModeKeyPressedWhileTheScreenStood()
     {
@@ -315,12 +316,13 @@ private slots:
         QFETCH(bool, busy);
         QVERIFY(XScreen::activate(w));
         const auto load = cores(busy);
-        // A click into the card box first: the program has met the window
-        // system's clock at an idle moment.
+        // Into the card box first, a key typed and taken back: the program
+        // has met the window system's clock at an idle moment.
         XScreen::Typist click;
-        click.play(XScreen::Keys().click(w->Txt[1], 0));
+        click.play(XScreen::Keys().click(w->Txt[1], 0).person(QStringLiteral("x\b")));
         QVERIFY(click.waitDone());
         QTRY_COMPARE(QApplication::focusWidget(), w->Txt[1]);
+        QTRY_COMPARE(w->Txt[1]->text(), QString());
         QTest::qWait(300);
         const int dropped = TypeAhead::stoodKeysDropped();
         XScreen::Typist typing;
@@ -330,6 +332,7 @@ private slots:
         QTRY_COMPARE(w->Txt[1]->text(), QStringLiteral("LM0014"));
         QTest::qWait(500);
         QVERIFY2(w->State.ScanMode != keysMode, qPrintable(QString::number(w->State.ScanMode)));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptemp")));  // Home's day member desk
         QCOMPARE(TypeAhead::stoodKeysDropped(), dropped + 1);
         QCOMPARE(QApplication::focusWidget(), w->Txt[1]);
         QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.join(QLatin1Char('|'))));

@@ -121,6 +121,27 @@ private slots:
         QVERIFY(!countingBox());
     }
 
+    // A window deleted outright while its posting waits (not through the
+    // registry): the count goes on over no window and ends with the posting.
+    void aWindowDeletedUnderItsPostingIsSurvived()
+    {
+        QPointer<QWidget> w = WindowRegistry::window(kWindow);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTimer::singleShot(100, [&] { delete w.data(); });
+        bool countedInTheWait = false;
+        QTimer::singleShot(700, [&] { countedInTheWait = countingBox() != nullptr; });
+        bool workDone = false;
+        PostingWait::runHeld(w, QStringLiteral("還書存檔"), [&] {
+            QThread::msleep(1000);
+            workDone = true;
+        });
+        QVERIFY(workDone);
+        QVERIFY(!w);
+        QVERIFY(countedInTheWait);
+        QVERIFY(!countingBox());
+    }
+
     // A question asked inside the wait (by a timer that did not wait its
     // turn) is answered: the counting box never covers it, and comes back
     // once it is answered while the posting still waits.
