@@ -3,6 +3,7 @@
 #include "db/QueryFacade.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "core/ScreenTurn.h"
 #include "ui/SessionRoads.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -96,6 +97,12 @@ const bool roadsInstalled = [] {
 
 void logout()
 {
+    // Never under a posting the screen waits for: the windows it unloads may
+    // be the posting's.
+    if (ScreenTurn::busy()) {
+        ScreenTurn::later(nullptr, &logout);
+        return;
+    }
     Frm_menu::ResetBookingNotices();
     (void)MSSQLMod::ExecSql(QStringLiteral("DELETE FROM 刷書預表") + StationSuffix());
     // The member signed in at the counter is served no longer.
@@ -141,6 +148,10 @@ bool exitWork()
 
 void exitProgram()
 {
+    if (ScreenTurn::busy()) {
+        ScreenTurn::later(nullptr, &exitProgram);
+        return;
+    }
     exitWork();
     unloadAllBut({});
     QCoreApplication::quit();

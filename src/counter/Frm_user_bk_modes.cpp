@@ -5,6 +5,7 @@
 
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
+#include "core/ScreenTurn.h"
 #include "counter/CounterCart.h"
 #include "counter/ScanDispatch.h"
 #include "ui/EventHook.h"
@@ -331,8 +332,9 @@ void Frm_user_bk::feedNextCustomer()
     if (Session.Waiting.isEmpty())
         return;
     // Once the counter takes scans again (a member signed in to rent, or a
-    // return mode), and only after the clerk said the codes are this road's.
-    QTimer::singleShot(0, this, [this] {
+    // return mode), and only after the clerk said the codes are this road's;
+    // never asked while the screen waits for a posting (core/ScreenTurn).
+    ScreenTurn::soon(this, [this] {
         const int mode = State.ScanMode;
         const bool takes = (mode == 1 && !signedInCard().isEmpty()) || (mode >= 2 && mode <= 4);
         if (Session.Waiting.isEmpty() || m_posting || m_offeringWaiting || !takes || !isEnabled())

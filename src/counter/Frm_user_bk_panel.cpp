@@ -181,8 +181,10 @@ QWidget *Frm_user_bk::buildMemberPanel()
         }, this);
         EventHook::on(box, QEvent::FocusOut, [this, i](QEvent *) { Txt_LostFocus(i); return false; }, this);
         connect(box, &QLineEdit::textChanged, this, [this, box, i] {
-            // A value written into a box shows from its first character.
-            if (!box->hasFocus())
+            // A value written into a box shows from its first character; keys
+            // given back to it while another box has the focus (typed there
+            // while the screen stood) stay in the order typed.
+            if (!box->hasFocus() && !box->isModified())
                 box->setCursorPosition(0);
             Txt_Change(i);
         });

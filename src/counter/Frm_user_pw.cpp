@@ -1,6 +1,7 @@
 #include "counter/Frm_user_pw.h"
 
 #include "controls/GlossButton.h"
+#include "core/ScreenTurn.h"
 #include "counter/CounterDialogBar.h"
 #include "core/Msg.h"
 #include "members/MemberRecords.h"
@@ -79,7 +80,7 @@ void Frm_user_pw::finish(bool right)
     hide();
     // The counter and the menu come back only now, with the answer.
     QPointer<Frm_user_pw> self(this);
-    QTimer::singleShot(0, qApp, [self, answered, right] {
+    ScreenTurn::soon(qApp, [self, answered, right] {
         if (self)
             publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), self);
         if (answered)

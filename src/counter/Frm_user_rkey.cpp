@@ -2,6 +2,7 @@
 
 #include "controls/GlossButton.h"
 #include "core/Msg.h"
+#include "core/ScreenTurn.h"
 #include "counter/MemberSignIn.h"
 #include "ui/EventHook.h"
 #include "ui/KeyPreview.h"
@@ -195,7 +196,7 @@ void Frm_user_rkey::finish(bool confirmed)
             rowId = LView->currentItem()->data(Number, Qt::UserRole).toLongLong();
         hide();
         // The prompt that asked keeps the counter and the menu as they are.
-        QTimer::singleShot(0, qApp, [self, chosen, rowId] {
+        ScreenTurn::soon(qApp, [self, chosen, rowId] {
             if (self)
                 WindowRegistry::unload(self);
             chosen(rowId);
@@ -210,7 +211,7 @@ void Frm_user_rkey::finish(bool confirmed)
     hide();
     // This chooser is gone before the counter signs in again, so a sign-in that
     // finds several members once more opens a fresh chooser that stays.
-    QTimer::singleShot(0, qApp, [self, signIn, confirmed, box, key] {
+    ScreenTurn::soon(qApp, [self, signIn, confirmed, box, key] {
         if (self)
             publicMod::CloseChildForm(WindowRegistry::find(QStringLiteral("Frm_menu")), self);
         if (confirmed && signIn)

@@ -5,6 +5,7 @@
 #include "core/InputBox.h"
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "core/ScreenTurn.h"
 #include "ui/CounterDeskLink.h"
 #include "ui/EventHook.h"
 #include "ui/FlexGrid.h"
@@ -238,7 +239,7 @@ void Frm_user_today::handOver()
 {
     const QString card = m_card;
     closeWindow();
-    QTimer::singleShot(0, qApp, [card] {
+    ScreenTurn::soon(qApp, [card] {
         if (auto *counter = dynamic_cast<DeskMemberTarget *>(WindowRegistry::find(QStringLiteral("Frm_user_bk"))))
             counter->takeMemberCard(card);
     });

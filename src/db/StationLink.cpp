@@ -1,6 +1,7 @@
 #include "db/StationLink.h"
 
 #include "db/Dialect.h"
+#include "core/ScreenTurn.h"
 #include "db/StationClaim.h"
 
 #include <QCoreApplication>
@@ -369,6 +370,8 @@ void run(const std::function<void()> &work)
         QPointer<QEventLoop> loop;  // read on the caller's thread only
     };
     const auto end = std::make_shared<End>();
+    // The screen's turn: what would start something else on it waits for the end.
+    const ScreenTurn::Wait turn;
     QEventLoop wait;
     end->loop = &wait;
     post(Item{QString(), [&work, end] {

@@ -1,6 +1,7 @@
 #include "ui/JobProgress.h"
 
 #include "core/Msg.h"
+#include "core/ScreenTurn.h"
 #include "ui/DisableClose.h"
 #include "ui/WindowRegistry.h"
 
@@ -210,11 +211,13 @@ BackgroundJob::Outcome run(QWidget *window, const QString &caption, const Backgr
     if (owner) {
         owner->removeEventFilter(&guard);
         runs().remove(owner.data());
-        // Closed once the caller has shown what the run came to.
+        // Closed once the caller has shown what the run came to: from the
+        // event queue through the application, so a window that sends its own
+        // posted calls inside its handler never has itself closed under it.
         if (here.unloadAfter)
-            QTimer::singleShot(0, owner.data(), [owner] { WindowRegistry::unload(owner.data()); });
+            ScreenTurn::soon(owner.data(), [owner] { WindowRegistry::unload(owner.data()); });
         else if (guard.closeAsked)
-            QTimer::singleShot(0, owner.data(), [owner, byWindowSystem = guard.byWindowSystem] {
+            ScreenTurn::soon(owner.data(), [owner, byWindowSystem = guard.byWindowSystem] {
                 // A window that asks for no close box leaves as its Esc leaves.
                 if (byWindowSystem)
                     DisableClose::closeAsTheWindowSystem(owner.data());

@@ -2,6 +2,7 @@
 
 #include "core/FieldReader.h"
 #include "core/Msg.h"
+#include "core/ScreenTurn.h"
 #include "db/Schema.h"
 
 #include <QAbstractItemView>
@@ -240,7 +241,7 @@ void refuseLater(QWidget *box)
     if (box->property(kPending).toBool())
         return;
     box->setProperty(kPending, true);
-    QTimer::singleShot(0, box, [box] {
+    ScreenTurn::soon(box, [box] {
         box->setProperty(kPending, false);
         Msg::show(FieldReader::controlRefusal(captionOf(box), QStringLiteral("\x07")), Msg::Warning, {}, Msg::Ok,
                   box->window());
@@ -356,7 +357,7 @@ void guardTextBox(Box *box)
         if (box->property(kPending).toBool())
             return;
         box->setProperty(kPending, true);
-        QTimer::singleShot(0, box, [box] {
+        ScreenTurn::soon(box, [box] {
             const QString good = box->property(kLastText).toString();
             if (holdsControl(textOf(box)) && box->document()->isUndoAvailable())
                 box->undo();

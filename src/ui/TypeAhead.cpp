@@ -4,12 +4,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -654,10 +658,16 @@ public:
             return false;
         auto *event = static_cast<xcb_generic_event_t *>(message);
         const uint8_t type = event->response_type & 0x7f;
+        // The clocks' offset is learnt from every event that carries the
+        // server's time (the pointer's come through the input extension).
+        if (type == XCB_PROPERTY_NOTIFY)
+            (void)lateness(reinterpret_cast<const xcb_property_notify_event_t *>(event)->time);
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
-        QWidget *modal = QApplication::activeModalWidget();
         const auto *k = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        if (droppedStood(type, k))
+            return true;
+        QWidget *modal = QApplication::activeModalWidget();
         QWidget *at = widgetOf(k->event);
         QWidget *to = nullptr;
         if (!at) {
@@ -685,8 +695,61 @@ public:
         return true;
     }
 
+    int stoodDropped() const { return m_stoodDropped; }
+
 private:
     static void type_(QWidget *to, const Key &k) { type(to, k); }
+
+    // How long after its stamp an event reaches the program, past the least
+    // that any event took so far (the two clocks' offset: the screen's thread
+    // at its quickest).
+    qint64 lateness(xcb_timestamp_t stamp)
+    {
+        const qint64 took = now() - qint64(stamp);
+        if (!m_offsetKnown || took < m_offset || took - m_offset > kClockJumpMs) {
+            m_offsetKnown = true;
+            m_offset = took;  // first seen, quicker than ever, or the server's clock turned over
+        }
+        return took - m_offset;
+    }
+
+    // A mode key typed while the screen's thread stood: dropped with a word,
+    // and its release with it.
+    bool droppedStood(uint8_t type, const xcb_key_press_event_t *k)
+    {
+        const qint64 late = lateness(k->time);
+        if (type == XCB_KEY_RELEASE)
+            return m_stoodDown.remove(k->detail);
+        if (late <= kStoodMs)
+            return false;
+        Key key;
+        if (!translate(k, key))
+            return false;
+        const QString name = modeKeyName(key);
+        if (name.isEmpty())
+            return false;
+        m_stoodDown.insert(k->detail);
+        ++m_stoodDropped;
+        const QString word = stoodKeyText(name);
+        qInfo().noquote() << "keys:" << word << "(" << late << "ms after it was typed)";
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<QMainWindow *>(w); main && main->isVisible())
+                main->statusBar()->showMessage(word, 10000);
+        return true;
+    }
+
+    static QString modeKeyName(const Key &k)
+    {
+        if (k.key >= Qt::Key_F1 && k.key <= Qt::Key_F12)
+            return QStringLiteral("F%1").arg(k.key - Qt::Key_F1 + 1);
+        if (k.key == Qt::Key_Home)
+            return QStringLiteral("Home");
+        if (k.key == Qt::Key_Escape)
+            return QStringLiteral("Esc");
+        if (isEnter(k.key) && (k.modifiers & Qt::ShiftModifier))
+            return QStringLiteral("Shift+Enter");
+        return {};
+    }
 
     static QWidget *widgetOf(xcb_window_t id)
     {
@@ -775,8 +838,15 @@ private:
         return false;  // a modifier, or a key no box here acts on
     }
 
+    // A stamp this much later than the clocks' offset says is taken for
+    // the server's clock having turned over, not for a stand.
+    static constexpr qint64 kClockJumpMs = 3600 * 1000;
     Display *m_display = nullptr;
     bool m_installed = false;
+    bool m_offsetKnown = false;
+    qint64 m_offset = 0;
+    QSet<uint8_t> m_stoodDown;
+    int m_stoodDropped = 0;
 };
 
 // Caught from the first event on, wherever the program runs on X.
@@ -1104,6 +1174,13 @@ void answeredBoxClosed(QWidget *box, bool giveBack) { Keeper::instance().answere
 bool holding() { return Keeper::instance().holding(); }
 
 bool catchingWindowSystemKeys() { return WindowSystemKeys::instance().installed(); }
+
+QString stoodKeyText(const QString &keyName)
+{
+    return QStringLiteral("畫面停頓時按下的 %1 未執行,請再按一次").arg(keyName);
+}
+
+int stoodKeysDropped() { return WindowSystemKeys::instance().stoodDropped(); }
 
 void scansNotMoney(QLineEdit *box)
 {

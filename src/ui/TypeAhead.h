@@ -54,6 +54,15 @@ inline constexpr qint64 kScanMeanGapMs = 12;
 // A scan has at least this many characters before its Return.
 inline constexpr int kScanMinLength = 4;
 
+// A mode key (F1 to F12, Home, Esc, Shift+Enter) that reaches the program
+// this long after it was typed (by the window system's stamp) was pressed
+// while the screen's thread stood and could not paint: it is dropped, with a
+// word in the main window's status bar, never acted on later unasked.
+inline constexpr qint64 kStoodMs = 1000;
+QString stoodKeyText(const QString &keyName);
+// Mode keys so dropped in this run.
+int stoodKeysDropped();
+
 // Whether characters typed with these gaps (between each press and the next,
 // the last one before the Return) are a scan.
 bool isScan(const QList<qint64> &gapsMs);

@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/Records.h"
+#include "core/ScreenTurn.h"
 #include "ui/JobProgress.h"
 #include "ui/KeyPreview.h"
 #include "ui/MenuChildWindow.h"
@@ -90,6 +91,12 @@ void unload(QWidget *w)
 {
     if (!w)
         return;
+    // No window goes while the screen waits (its posting may be the one):
+    // it goes once the wait has ended.
+    if (ScreenTurn::busy()) {
+        ScreenTurn::later(w, [w] { unload(w); });
+        return;
+    }
     // A window in a long run is unloaded once the run has ended (stopped
     // where it may be): its handler is still on the stack below.
     if (JobProgress::isRunning(w)) {

@@ -44,7 +44,8 @@ template <class T> T *find(const QString &name) { return qobject_cast<T *>(find(
 template <class T> T *window(const QString &name) { return qobject_cast<T *>(window(name)); }
 bool isLoaded(const QString &name);
 
-// Closes and destroys the window (its close handlers run); harmless when not open.
+// Closes and destroys the window (its close handlers run); harmless when not
+// open. While the screen waits (core/ScreenTurn), once the wait has ended.
 void unload(const QString &name);
 void unload(QWidget *w);
 QStringList loaded();

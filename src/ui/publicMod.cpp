@@ -1,6 +1,7 @@
 #include "ui/publicMod.h"
 
 #include "core/Msg.h"
+#include "core/ScreenTurn.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 
@@ -75,7 +76,7 @@ void CloseChildFormLater(const QString &openerName, QWidget *child)
 {
     if (!child)
         return;
-    QTimer::singleShot(0, child, [openerName, child] {
+    ScreenTurn::soon(child, [openerName, child] {
         CloseChildForm(WindowRegistry::find(openerName), child);
     });
 }

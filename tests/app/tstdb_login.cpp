@@ -11,8 +11,10 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "db/ShopDb.h"
+#include "db/StationLink.h"
 #include "io/ShopFolder.h"
 #include "core/Version.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "controls/GlossButton.h"
 #include "app/Frm_login.h"
@@ -32,8 +34,10 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -84,6 +88,7 @@ private slots:
     }
     void cleanup()
     {
+        StationLink::stop();
         unloadAll();
         shop.reset();
     }
@@ -244,6 +249,52 @@ private slots:
         QVERIFY(WindowRegistry::isLoaded(QStringLiteral("TamrelMDI")));
         QCOMPARE(mdi()->Panel[2]->text(), TamrelMDI::notLoggedInText());
         QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_menu")));
+    }
+
+    // 登出 on the menu, or the exit, while a posting waits over the menu (on
+    // the station link's worker, the screen's loop running): the menu is not
+    // unloaded under its posting; the logout or the exit runs once the
+    // posting has ended, and the posting's work is whole.
+    void logoutAndExitWaitForAPosting_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("登出") << false;
+        QTest::newRow("結束") << true;
+    }
+    void logoutAndExitWaitForAPosting()
+    {
+        QFETCH(bool, exit);
+        mdi();
+        currentStation().demoPassword = QStringLiteral("TRUVO-OWN1");
+        typeAndLogin(QStringLiteral("TRUVO"), QStringLiteral("TRUVO-OWN1"));
+        QVERIFY(StaffSession.loggedIn());
+        QPointer<Frm_menu> menu = WindowRegistry::find<Frm_menu>(QStringLiteral("Frm_menu"));
+        QVERIFY(menu);
+        StationLink::start(shopDb().config());
+        bool menuInTheWait = false;
+        bool loginInTheWait = true;
+        QTimer::singleShot(100, menu, [&] {
+            if (exit)
+                QTimer::singleShot(0, qApp, [] { Session::exitProgram(); });
+            else
+                emit menu->CMDBut[23]->Click();
+        });
+        QTimer::singleShot(700, [&] {
+            menuInTheWait = bool(menu);
+            loginInTheWait = WindowRegistry::isLoaded(QStringLiteral("Frm_login"));
+        });
+        bool workDone = false;
+        PostingWait::runHeld(menu, QStringLiteral("還書存檔"), [&] {
+            QThread::msleep(1200);
+            workDone = true;
+        });
+        QVERIFY(workDone);
+        QVERIFY(menuInTheWait);
+        QVERIFY(!loginInTheWait);
+        QTRY_VERIFY(!menu);
+        StationLink::stop();
+        QCOMPARE(WindowRegistry::isLoaded(QStringLiteral("Frm_login")), !exit);
+        QCOMPARE(WindowRegistry::isLoaded(QStringLiteral("TamrelMDI")), !exit);
     }
 
     void mainWindowRefusesToCloseUntilExit()

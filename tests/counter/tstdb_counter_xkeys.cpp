@@ -16,6 +16,8 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "counter/CounterCart.h"
+#include "controls/GlossButton.h"
+#include "counter/CounterModes.h"
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_viptellme.h"
 #include "db/QueryFacade.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -40,6 +43,19 @@ const QString kBook2 = QStringLiteral("9789867654321");
 const QString kUnknown = QStringLiteral("9789860000028");
 
 qint64 rentals() { return count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 卡號 = 'V1'")); }
+
+// The book rented to V1 yesterday, due in two days.
+void rentedToV1(const QString &code)
+{
+    exec(QStringLiteral("INSERT INTO 外租內閱 (日期, 租況, 卡號, 會員類別, 國際書碼, 書名, 數量, 限還日期, 限還書箱, 逾期金, 動作) "
+                        "VALUES (?, '已租', 'V1', '零租', ?, ?, 1, ?, ?, 0, '外租')"),
+         {Clock::dateText(kNow.date().addDays(-1)), code, code, Clock::dateText(kNow.date().addDays(2)),
+          Clock::dateText(kNow.date().addDays(2))});
+}
+qint64 stillRented(const QString &code)
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM 外租內閱 WHERE 租況 = '已租' AND 國際書碼 = ?"), {code});
+}
 
 }  // namespace
 
@@ -103,6 +119,7 @@ private slots:
         QVERIFY2(!boxes || boxes->left.isEmpty(), qPrintable(boxes->left.join(QLatin1Char('|'))));
         boxes.reset();
         StationLink::stop();
+        setStatementObserver({});
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowRegistry::unload(QStringLiteral("Frm_menu"));
@@ -230,6 +247,99 @@ private slots:
         QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.join(QLatin1Char('|'))));
         QCOMPARE(w->TxtBar->text(), QString());
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // F3 and a book scanned; its return waits 3 s on the station link's
+    // worker (its first statement on the rentals slowed). In its first 0.3 s
+    // the clerk clicks F1外租計本, or into the card box: nothing happens, the
+    // keyboard stays in the scan box, and the next book scanned after the
+    // return lands there and is returned too.
+    void aClickWhileAReturnWaits_data()
+    {
+        QTest::addColumn<bool>("onButton");
+        QTest::addColumn<bool>("busy");
+        for (const bool busy : {false, true}) {
+            QTest::addRow("F1外租計本%s", busy ? ", busy cores" : "") << true << busy;
+            QTest::addRow("the card box%s", busy ? ", busy cores" : "") << false << busy;
+        }
+    }
+    void aClickWhileAReturnWaits()
+    {
+        QFETCH(bool, onButton);
+        QFETCH(bool, busy);
+        rentedToV1(kBook1);
+        rentedToV1(kBook2);
+        const auto armed = std::make_shared<std::atomic<bool>>(false);
+        const QThread *screen = QThread::currentThread();
+        // Set before the link's threads run, taken away after they ended (cleanup).
+        setStatementObserver([armed, screen](const QString &sql, const QVariantList &, qint64) {
+            if (QThread::currentThread() != screen && sql.contains(QStringLiteral("外租內閱")) && armed->exchange(false))
+                QThread::msleep(3000);
+        });
+        StationLink::start(shopDb().config());
+        w->CMDBut_Click(CounterModes::DirectReturn);
+        QCOMPARE(w->State.ScanMode, 2);
+        atTheScanBox();
+        QTest::qWait(300);
+        armed->store(true);
+        const auto load = cores(busy);
+        QWidget *target = onButton ? static_cast<QWidget *>(w->CMDBut[CounterModes::RentOut]) : w->Txt[1];
+        QVERIFY(target->isVisible());
+        XScreen::Typist typing;
+        typing.play(XScreen::Keys().scan(kBook1).click(target, 100).pause(4000).scan(kBook2).pause(1500));
+        QVERIFY(typing.waitDone());
+        QVERIFY(!armed->load());
+        QTRY_COMPARE(stillRented(kBook2), qint64(0));
+        QCOMPARE(stillRented(kBook1), qint64(0));
+        QCOMPARE(w->State.ScanMode, 2);
+        QTRY_COMPARE(QApplication::focusWidget(), w->TxtBar);
+        QCOMPARE(w->TxtBar->text(), QString());
+        QCOMPARE(w->Txt[1]->text(), QStringLiteral("V1"));  // the holder the returns show
+        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.join(QLatin1Char('|'))));
+    }
+
+    // The screen's thread stands 2.5 s (as at a cable pull right after a
+    // login) while the clerk presses a mode key and types a card into the
+    // card box: the key is not acted on once the screen moves again (the
+    // status bar would say so), the card lands whole and in order.
+    void aModeKeyPressedWhileTheScreenStood_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("keysMode");  // the scan mode the key would put the counter in (-1: none)
+        QTest::addColumn<bool>("busy");
+        for (const bool busy : {false, true}) {
+            QTest::addRow("F3%s", busy ? ", busy cores" : "") << int(Qt::Key_F3) << 2 << busy;
+            QTest::addRow("F5%s", busy ? ", busy cores" : "") << int(Qt::Key_F5) << 4 << busy;
+        }
+        QTest::addRow("Home") << int(Qt::Key_Home) << -1 << false;
+    }
+    void aModeKeyPressedWhileTheScreenStood()
+    {
+        QFETCH(int, key);
+        QFETCH(int, keysMode);
+        QFETCH(bool, busy);
+        QVERIFY(XScreen::activate(w));
+        const auto load = cores(busy);
+        // Into the card box first, a key typed and taken back: the program
+        // has met the window system's clock at an idle moment.
+        XScreen::Typist click;
+        click.play(XScreen::Keys().click(w->Txt[1], 0).person(QStringLiteral("x\b")));
+        QVERIFY(click.waitDone());
+        QTRY_COMPARE(QApplication::focusWidget(), w->Txt[1]);
+        QTRY_COMPARE(w->Txt[1]->text(), QString());
+        QTest::qWait(300);
+        const int dropped = TypeAhead::stoodKeysDropped();
+        XScreen::Typist typing;
+        typing.play(XScreen::Keys().pause(300).key(Qt::Key(key), 0).pause(300).person(QStringLiteral("LM0014")));
+        QThread::msleep(2500);  // the screen's thread stands
+        QVERIFY(typing.waitDone());
+        QTRY_COMPARE(w->Txt[1]->text(), QStringLiteral("LM0014"));
+        QTest::qWait(500);
+        QVERIFY2(w->State.ScanMode != keysMode, qPrintable(QString::number(w->State.ScanMode)));
+        QVERIFY(!WindowRegistry::isLoaded(QStringLiteral("Frm_user_viptemp")));  // Home's day member desk
+        QCOMPARE(TypeAhead::stoodKeysDropped(), dropped + 1);
+        QCOMPARE(QApplication::focusWidget(), w->Txt[1]);
+        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.join(QLatin1Char('|'))));
     }
 
     // A box that asks for a code over the counter, a member signed in: the

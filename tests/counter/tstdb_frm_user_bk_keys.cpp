@@ -151,6 +151,36 @@ private slots:
     }
 
     // Two scanner bursts queued before the first Enter is handled.
+    // Keys given back to a panel box that no longer has the focus (typed into
+    // the card box while the screen stood, the scan box focused since) land in
+    // the order typed; a value the counter writes into the box still shows
+    // from its first character.
+    void keysGivenBackToABoxWithoutTheFocus_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("the card box") << 1;
+        QTest::newRow("the name box") << 2;
+    }
+    void keysGivenBackToABoxWithoutTheFocus()
+    {
+        QFETCH(int, box);
+        QLineEdit *typedInto = w->Txt[size_t(box)];
+        QVERIFY(!typedInto->isReadOnly());
+        w->TxtBar->setFocus();
+        QTRY_VERIFY(w->TxtBar->hasFocus());
+        for (const QChar c : QStringLiteral("LM0014")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key(c.unicode()), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier,
+                            QString(c));
+            QApplication::sendEvent(typedInto, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key(c.unicode()), press.modifiers(), QString(c));
+            QApplication::sendEvent(typedInto, &release);
+        }
+        QCOMPARE(typedInto->text(), QStringLiteral("LM0014"));
+        QVERIFY(w->TxtBar->hasFocus());
+        typedInto->setText(QStringLiteral("V123456789"));
+        QCOMPARE(typedInto->cursorPosition(), 0);
+    }
+
     void twoScansTypedAheadBothReachTheCart()
     {
         signIn();

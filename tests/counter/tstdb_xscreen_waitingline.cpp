@@ -6,6 +6,8 @@
 // closed: F10 and a card sign the member in, F11 and a scan fill the cart.
 #include "XScreen.h"
 
+#include "BoxWatch.h"
+#include "OtherStation.h"
 #include "TestShop.h"
 #include "CounterDesk.h"
 #include "ShopRows.h"
@@ -17,6 +19,7 @@
 #include "counter/Frm_user_bk.h"
 #include "counter/Frm_user_viptellme.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WindowRegistry.h"
 
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -179,6 +183,8 @@ private slots:
     void cleanup()
     {
         Msg::setScript(nullptr);
+        StationLink::stop();
+        setStatementObserver({});
         WindowRegistry::unload(QStringLiteral("Frm_user_viptellme"));
         WindowRegistry::unload(QStringLiteral("Frm_user_bk"));
         WindowPlacement::setMenu(nullptr);
@@ -271,6 +277,84 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(second.texts.size() == 1, 10000);
         QVERIFY2(second.text(0).contains(QStringLiteral("王明")), qPrintable(second.text(0)));
         QTRY_VERIFY2(!stateOf(kRented).endsWith(QStringLiteral("已租")), qPrintable(stateOf(kRented)));
+    }
+
+    // The same road while the screen waits 2 s for a posting on the station
+    // link's worker (the first statement on the counter's staging, or on the
+    // member file for the sign-in, slowed) and another station holds the
+    // next member's row and the rented book's: the line's question is asked
+    // only once the posting has ended, never under its counting box, and
+    // every question is answered; the rows as before.
+    void theLineWaitsForAHeldPosting_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("slowed");  // the table whose first statement off the screen's thread waits
+        QTest::addColumn<bool>("busy");
+        for (const bool busy : {false, true}) {
+            const char *b = busy ? ", busy cores" : "";
+            QTest::addRow("F3 direct return%s", b) << int(Qt::Key_F3) << 2 << QStringLiteral("刷書預表") << busy;
+            QTest::addRow("F5 temporary return%s", b) << int(Qt::Key_F5) << 4 << QStringLiteral("外租內閱") << busy;
+            QTest::addRow("F10 and a sign-in%s", b) << int(Qt::Key_F10) << 1 << QStringLiteral("客戶資料") << busy;
+        }
+    }
+    void theLineWaitsForAHeldPosting()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mode);
+        QFETCH(QString, slowed);
+        QFETCH(bool, busy);
+        std::unique_ptr<XScreen::BusyCores> cores;
+        if (busy)
+            cores = std::make_unique<XScreen::BusyCores>(2);
+        rentThenTwoScansBehind();
+        const bool signIn = key == int(Qt::Key_F10);
+        // Set before the link's threads run, taken away after they ended (cleanup).
+        const auto slowedOnce = std::make_shared<std::atomic<bool>>(false);
+        const QThread *screen = QThread::currentThread();
+        setStatementObserver([slowed, slowedOnce, screen](const QString &sql, const QVariantList &, qint64) {
+            if (QThread::currentThread() != screen && sql.contains(slowed) && !slowedOnce->exchange(true))
+                QThread::msleep(2000);
+        });
+        StationLink::start(shopDb().config());
+        QTest::qWait(300);  // the link's connections open
+        BoxWatch boxes;
+        Answers answers(signIn ? QList<Qt::Key>{Qt::Key_N} : QList<Qt::Key>{Qt::Key_Y, Qt::Key_Return, Qt::Key_N});
+        OtherStation other;
+        other.run({{QStringLiteral("UPDATE 客戶資料 SET 限本 = 限本 WHERE 卡號 = 'V2'"), {}},
+                   {QStringLiteral("UPDATE 外租內閱 SET 數量 = 數量 WHERE 國際書碼 = ?"), {kRented}}},
+                  [&] {
+                      XScreen::Typist t;
+                      XScreen::Keys keys;
+                      keys.key(Qt::Key(key), 0);
+                      if (signIn)
+                          keys.person(QStringLiteral("V2\r"));
+                      t.play(keys);
+                      QVERIFY(t.waitDone());
+                      QTest::qWait(2300);  // the screen's loop runs while the other station holds
+                  },
+                  2000);
+        QVERIFY(slowedOnce->load());
+        QVERIFY2(other.error.isEmpty(), qPrintable(QStringLiteral("%1 after %2 statements").arg(other.error).arg(other.counts.size())));
+        const int questions = signIn ? 1 : 3;
+        QTRY_VERIFY_WITH_TIMEOUT(answers.texts.size() == questions, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+        QVERIFY2(boxes.covered.isEmpty(), qPrintable(boxes.covered.join(QLatin1Char('|'))));
+        QVERIFY2(boxes.left.isEmpty(), qPrintable(boxes.left.join(QLatin1Char('|'))));
+        QCOMPARE(w->State.ScanMode, mode);
+        QVERIFY2(answers.text(0).contains(kForgotten) && answers.text(0).contains(kRented), qPrintable(answers.text(0)));
+        if (signIn) {
+            QCOMPARE(w->signedInCard(), QStringLiteral("V2"));
+            QVERIFY2(answers.text(0).contains(QStringLiteral("林美")), qPrintable(answers.text(0)));
+            QCOMPARE(cart(), QStringList());
+        } else {
+            QVERIFY2(answers.text(2).contains(kRented) && answers.text(2).contains(QStringLiteral("王明")),
+                     qPrintable(answers.text(2)));
+        }
+        QTest::qWait(300);
+        QCOMPARE(stateOf(kRented), QStringLiteral("V1 已租"));
+        QVERIFY(w->nextCustomerCodes().isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), w->TxtBar);
     }
 
     // Shift+Esc, or a click on the line, clears it; nothing is scanned.

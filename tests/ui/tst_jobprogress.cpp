@@ -205,6 +205,44 @@ private slots:
         QTRY_VERIFY(window.isNull());
         QVERIFY(!WindowRegistry::isLoaded(name));
     }
+
+    // A window whose handler, once its run ended, sends its own posted calls
+    // (as a list that fills in slices does): the unload or close asked during
+    // the run is not delivered there, under the handler, but after it.
+    void aCloseAskedInTheRunWaitsForTheHandler_data()
+    {
+        QTest::addColumn<bool>("unload");
+        QTest::newRow("unloaded") << true;
+        QTest::newRow("closed") << false;
+    }
+    void aCloseAskedInTheRunWaitsForTheHandler()
+    {
+        QFETCH(bool, unload);
+        const QString name = QStringLiteral("Frm_bkcheckname");
+        WindowRegistry::replace(name, [] { return new QWidget; });
+        grantWindowRights();
+        QPointer<QWidget> window = WindowRegistry::window(name);
+        QVERIFY(window);
+        window->show();
+        QSemaphore done;
+        QTimer::singleShot(0, this, [&] {
+            if (unload)
+                WindowRegistry::unload(name);
+            else
+                window->close();
+            done.release();
+        });
+        JobProgress::run(window, QStringLiteral("書庫校正"), [&](BackgroundJob &j) { waitForStopOr(j, done); });
+        QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY(window.isNull() || !window->isVisible());
+        if (unload) {
+            QVERIFY(window.isNull());
+            QVERIFY(!WindowRegistry::isLoaded(name));
+        }
+        WindowRegistry::unload(name);
+    }
 };
 
 QTEST_MAIN(TestJobProgress)

@@ -14,8 +14,10 @@
 #include "core/Records.h"
 #include "counter/Frm_user_bk.h"
 #include "db/ShopDb.h"
+#include "db/StationLink.h"
 #include "settings/Frm_fastedit.h"
 #include "settings/TableEditor.h"
+#include "ui/PostingWait.h"
 #include "ui/TextBoxGuard.h"
 #include "ui/WindowRegistry.h"
 
@@ -24,6 +26,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QPointer>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -157,6 +160,33 @@ private slots:
         QVERIFY2(listed < kRows, qPrintable(QStringLiteral("%1 rows listed after the close").arg(listed)));
         QTRY_VERIFY2_WITH_TIMEOUT(!w || !w->isVisible(), "進階編輯 still open", 5000);
         QVERIFY2(Msg::history().isEmpty(), qPrintable(Msg::history().isEmpty() ? QString() : Msg::history().last().text));
+    }
+
+    // The counting box of a posting that waits draws no title bar, so no
+    // close box that would do nothing.
+    void theCountingBoxDrawsNoCloseBox()
+    {
+        StationLink::start(shopDb().config());
+        auto *counter = WindowRegistry::window<Frm_user_bk>(QStringLiteral("Frm_user_bk"));
+        QVERIFY(counter);
+        counter->show();
+        QVERIFY(XScreen::activate(counter));
+        QPointer<QWidget> box;
+        int titleBar = -1;
+        QTimer::singleShot(1200, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == PostingWait::kObjectName && w->isVisible())
+                    box = w;
+            if (box) {
+                const XScreen::Frame frame = XScreen::frameOf(box);
+                titleBar = frame.inner.top() - frame.outer.top();
+            }
+            XScreen::shot(QStringLiteral("counting-box"));
+        });
+        PostingWait::runHeld(counter, QStringLiteral("還書存檔"), [] { QThread::msleep(2000); });
+        StationLink::stop();
+        QVERIFY(!box);  // gone with the posting
+        QCOMPARE(titleBar, 0);
     }
 
     // Home in 新增書籍's 建檔日期 moves the cursor to the start of the date,
