@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -251,25 +252,25 @@ bool mayReachServer() { return t_watching || !away(); }
 
 QString refusedText()
 {
-    QString which, why;
+    // Every connection refused is named (the first one's reason below): a
+    // technician raising a limit for one would otherwise find the next.
+    QStringList which;
+    QString why;
     {
         std::lock_guard<std::mutex> guard(linkLock());
         Link *link = theLink();
         if (!link)
             return {};
-        {
-            std::lock_guard<std::mutex> hold(link->lock);
-            if (!link->watchRefused.isEmpty()) {
-                which = QStringLiteral("監看伺服器");
-                why = link->watchRefused;
-            } else if (!link->workerRefused.isEmpty()) {
-                which = QStringLiteral("背景工作");
-                why = link->workerRefused;
-            }
-        }
-        if (why.isEmpty()) {
-            why = StationClaim::beatRefused(link->config.applicationName);
-            which = QStringLiteral("機台心跳");
+        QString beat = StationClaim::beatRefused(link->config.applicationName);
+        std::lock_guard<std::mutex> hold(link->lock);
+        for (const auto &[name, refused] : {std::pair{QStringLiteral("監看伺服器"), link->watchRefused},
+                                            std::pair{QStringLiteral("背景工作"), link->workerRefused},
+                                            std::pair{QStringLiteral("機台心跳"), beat}}) {
+            if (refused.isEmpty())
+                continue;
+            which << name;
+            if (why.isEmpty())
+                why = refused;
         }
     }
     if (why.isEmpty())
@@ -277,7 +278,7 @@ QString refusedText()
     return QStringLiteral("這台電腦與商店資料庫的連線沒有全部建立:%1的連線被伺服器拒絕,"
                           "在排除之前這台電腦不存檔(其他電腦可能在不知情下接手這個機台代號);"
                           "請排除下面的原因後重新執行 Tamrel.\n")
-               .arg(which)
+               .arg(which.join(QStringLiteral("、")))
            + why;
 }
 

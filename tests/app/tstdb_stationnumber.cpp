@@ -514,7 +514,8 @@ private slots:
             QString refusal;
             QVERIFY2(Startup::claimStationNumber(&refusal, kOtherPc), qPrintable(refusal));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::refusedText().isEmpty(), 15000);
+        // The watch and the worker find their refusals each on its own thread.
+        QTRY_VERIFY_WITH_TIMEOUT(StationLink::refusedText().contains(refused), 15000);
         const QString said = StationLink::refusedText();
         QVERIFY2(said.contains(refused), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("不存檔")), qPrintable(said));
