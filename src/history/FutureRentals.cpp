@@ -71,7 +71,7 @@ PostingResult exportFile(QString *path)
     if (path)
         *path = file;
     QString error;
-    if (!TextFiles::writeLegacyLines(file, fileLines(list), &error))
+    if (!TextFiles::writeCrLfLines(file, fileLines(list), &error))
         return PostingResult::failure(error);
     Shell::openInTextEditor(file);
     if (!list.error.isEmpty())

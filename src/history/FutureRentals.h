@@ -35,7 +35,7 @@ List load();
 inline constexpr const char *kFileName = "BKDAYOVER.TXT";
 // The file's lines: the two comment lines, then one per line, values joined by ",".
 QStringList fileLines(const List &list);
-// Writes the file in the shop folder (Big5, CR LF) from the lines as they
+// Writes the file in the shop folder (UTF-8, CR LF) from the lines as they
 // stand now and opens it in the text editor; the path written comes back
 // in the message.
 PostingResult exportFile(QString *path = nullptr);

@@ -199,14 +199,26 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
     return write(path, lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), error);
 }
 
-bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error)
+namespace {
+bool writeCrLf(const QString &path, const QStringList &lines, Encoding encoding, QString *error)
 {
-    Writer w(path, Encoding::Big5);
+    Writer w(path, encoding);
     if (!w.open(error))
         return false;
     for (const QString &line : lines)
         w.legacyLine(line);
     return w.commit(error);
+}
+}  // namespace
+
+bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error)
+{
+    return writeCrLf(path, lines, Encoding::Big5, error);
+}
+
+bool writeCrLfLines(const QString &path, const QStringList &lines, QString *error)
+{
+    return writeCrLf(path, lines, Encoding::Utf8, error);
 }
 
 LegacyReader::LegacyReader(const QString &path) : m_file(path), m_decoder(kLegacy) {}

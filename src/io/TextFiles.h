@@ -44,6 +44,9 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error = 
 // same way (CR LF as line breaks). The shift report's text twin is UTF-8
 // (Writer with Encoding::Utf8, its lines ended by CR LF all the same).
 bool writeLegacyLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The same lines in UTF-8, each ended by CR LF (a list the shop opens in a
+// text editor: a character Big5 lacks stays whole).
+bool writeCrLfLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 bool readLegacy(const QString &path, QString *text, QString *error = nullptr);
 
 // A legacy file (writeLegacyLines) read a piece at a time, for a text too

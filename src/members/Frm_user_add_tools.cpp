@@ -118,7 +118,7 @@ void Frm_user_add::Cmdbkpall_Click()
 void Frm_user_add::Cmdbkuall_Click()
 {
     const std::optional<QString> answer =
-        InputBox::ask(MemberBulkTools::bookLimitPrompt(), QStringLiteral("提示"), QStringLiteral("1"), this);
+        InputBox::askNumber(MemberBulkTools::bookLimitPrompt(), QStringLiteral("提示"), QStringLiteral("1"), this);
     if (const auto setting = MemberBulkTools::bookLimit(answer, text(19), text(32)))
         applyToAllMembers(*setting);
 }

@@ -3,7 +3,8 @@
 // test's processors. After a login, Shift+Esc or a closed window the cursor
 // is in the scan box and a book scanned there is taken back; F2 right after a
 // closed window keeps the scan behind its question; a book scanned into F3's
-// holder box is no holder's number: the box says so and asks again.
+// holder box is no holder's number: the box says so and asks again, and so
+// does the member editor's book-limit choice.
 #include "XScreen.h"
 
 #include "BoxWatch.h"
@@ -16,6 +17,7 @@
 #include "core/Msg.h"
 #include "counter/Frm_user_bk.h"
 #include "db/StationLink.h"
+#include "members/Frm_user_add.h"
 #include "ui/TypeAhead.h"
 #include "ui/WindowRegistry.h"
 
@@ -24,6 +26,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -35,6 +38,7 @@ const QString kBook2 = QStringLiteral("9789867654321");
 const QString kUnknown = QStringLiteral("9789860000028");
 const QString kLogin = QStringLiteral("Frm_login");
 const QString kArrears = QStringLiteral("Frm_user_Hco");  // 租欠還金
+const QString kEditor = QStringLiteral("Frm_user_add");   // 新增客戶
 
 QString day(int offset) { return Clock::dateText(kNow.date().addDays(offset)); }
 
@@ -135,7 +139,7 @@ private slots:
         QVERIFY2(!boxes || boxes->left.isEmpty(), qPrintable(boxes->left.join(QLatin1Char('|'))));
         boxes.reset();
         StationLink::stop();
-        for (const QString &name : {kArrears, QStringLiteral("Frm_user_bk"), QStringLiteral("Frm_menu"), kLogin})
+        for (const QString &name : {kEditor, kArrears, QStringLiteral("Frm_user_bk"), QStringLiteral("Frm_menu"), kLogin})
             WindowRegistry::unload(name);
         w = nullptr;
         shop.reset();
@@ -321,6 +325,44 @@ private slots:
         QVERIFY(w->nextCustomerCodes().isEmpty());
         QVERIFY(CounterDesk::cartCodes().isEmpty());
         QTRY_VERIFY(w->TxtBar->hasFocus());
+    }
+
+    // 新增客戶's 1.限制租書本數 2.限制新書本數 choice: a book scanned into it is
+    // refused naming it and the box asks again; the clerk's "2" and Enter
+    // set every member's 新書限本, and 限本 stays.
+    void aScanIntoTheBookLimitBoxIsNoNumber_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("quiet") << false;
+        QTest::newRow("busy cores") << true;
+    }
+    void aScanIntoTheBookLimitBoxIsNoNumber()
+    {
+        QFETCH(bool, busy);
+        exec(QStringLiteral("UPDATE 客戶資料 SET 限本 = 7, 新限本 = 7"));
+        const qint64 members = count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"));
+        auto *editor = WindowRegistry::window<Frm_user_add>(kEditor);
+        QVERIFY(editor);
+        editor->show();
+        QVERIFY(XScreen::activate(editor));
+        editor->setText(32, QStringLiteral("4"));
+        Msg::setScript([](const Msg::Shown &s) { return s.buttons == Msg::YesNo ? int(Msg::AnsYes) : int(Msg::AnsOk); });
+        InputBoxWatch asked;
+        const auto load = cores(busy);
+        QTimer::singleShot(0, editor->Cmdbkuall, &QPushButton::click);
+        XScreen::Typist typing;
+        typing.play(XScreen::Keys().pause(1200).scan(kBook1).pause(900).person(QStringLiteral("2\r")).pause(1500));
+        QVERIFY(typing.waitDone());
+        QTRY_COMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 新限本 = 4")), members);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM 客戶資料 WHERE 限本 = 7")), members);
+        QVERIFY(!QApplication::activeModalWidget());
+        const QString shown = asked.shown.join(QLatin1Char('|')).remove(QLatin1Char('\n'));
+        QVERIFY2(shown.contains(InputBox::scanRefusal(kBook1)), qPrintable(shown));
+        QStringList said;
+        for (const Msg::Shown &m : Msg::history())
+            said << m.text;
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said.at(1), QStringLiteral("系統已完成〔全體設定限制租書本數〕"));
     }
 };
 

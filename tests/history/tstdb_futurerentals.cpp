@@ -98,7 +98,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.endsWith("\r\n"));
-        const QStringList lines = TextFiles::fromBig5(bytes).split(QStringLiteral("\r\n"));
+        const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 5);  // two comments, two lines, the last line end
         QCOMPARE(lines.at(0), QStringLiteral("//日期,卡號,會員類別,國際書碼,書籍類別,書名,數量,限還日期,限還書箱"));
         QCOMPARE(lines.at(1).size(), 139);
@@ -111,6 +111,32 @@ private slots:
         QCOMPARE(rows.at(1), QStringLiteral("%1,C2,零租,B1,漫畫,海賊,1,%2,%3")
                                  .arg(Clock::dateText(t.addDays(2)), Clock::dateText(t.addDays(5)),
                                       Clock::dateText(t.addDays(9))));
+    }
+
+    void theFileIsUtf8_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a title Big5 has") << QStringLiteral("海賊王");
+        QTest::newRow("a title Big5 lacks") << QStringLiteral("𩸽の旅");
+    }
+    void theFileIsUtf8()
+    {
+        QFETCH(QString, title);
+        line("外租內閱", QStringLiteral("U1"), today().addDays(1));
+        exec(QStringLiteral("UPDATE 外租內閱 SET 書名 = ? WHERE 卡號 = 'U1'"), {title});
+        QString path;
+        const PostingResult r = FutureRentals::exportFile(&path);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains(("," + title + ",").toUtf8()));
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QString text;
+        TextFiles::Encoding found = TextFiles::Encoding::Big5;
+        QVERIFY(TextFiles::read(path, &text, nullptr, &found));
+        QCOMPARE(found, TextFiles::Encoding::Utf8);
+        QCOMPARE(text.split(QStringLiteral("\r\n")).at(2).section(QLatin1Char(','), 5, 5), title);
     }
 
     void anEmptyListStillWritesTheComments()

@@ -4,6 +4,7 @@
 #include "JobStop.h"
 #include "TestShop.h"
 #include "OtherStation.h"
+#include "Typing.h"
 
 #include "core/Clock.h"
 #include "core/InputBox.h"
@@ -13,11 +14,16 @@
 #include "core/Records.h"
 #include "ui/WindowRegistry.h"
 #include "members/Frm_user_add.h"
+#include "members/MemberBulkTools.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -161,12 +167,81 @@ private slots:
         QCOMPARE(InputBox::history().at(0).prompt, QStringLiteral("請選擇 1.限制租書本數  2.限制新書本數 ?"));
         QCOMPARE(InputBox::history().at(0).title, QStringLiteral("提示"));
         QCOMPARE(InputBox::history().at(0).defaultText, QStringLiteral("1"));
+        QVERIFY(InputBox::history().at(0).number);
         QTEST(columnOfAll(QStringLiteral("限本")), "limits");
         QTEST(columnOfAll(QStringLiteral("新限本")), "newLimits");
         const bool changed = answer.toString() == QLatin1String("1") || answer.toString() == QLatin1String("2");
         QCOMPARE(Msg::history().size(), changed ? 2 : 0);
         if (changed)
             QCOMPARE(Msg::history().at(1).text, QStringLiteral("系統已完成〔全體設定限制租書本數〕"));
+    }
+
+    // The book-limit choice is a number box: a book scanned into the real box
+    // is refused naming the code (a code that reads as 1 or 2 would otherwise
+    // set every member's limit), the box asks again, and the clerk's number
+    // typed after it is the answer.
+    void aScanIntoTheBookLimitBoxIsRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("limits");
+        QTest::addColumn<QStringList>("newLimits");
+        QTest::newRow("an ISBN, then 2") << "9789861234567" << "2" << QStringList{"7", "7"} << QStringList{"4", "4"};
+        QTest::newRow("a code reading as 2, then 1")
+            << "0000000002" << "1" << QStringList{"5", "5"} << QStringList{"7", "7"};
+        QTest::newRow("a code reading as 1, then 2")
+            << "0000000001" << "2" << QStringList{"7", "7"} << QStringList{"4", "4"};
+    }
+    void aScanIntoTheBookLimitBoxIsRefused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, typed);
+        member(QStringLiteral("V1"), QStringLiteral("零租"));
+        member(QStringLiteral("V2"), QStringLiteral("點數"));
+        exec(QStringLiteral("UPDATE 客戶資料 SET 限本 = 7, 新限本 = 7"));
+        Frm_user_add *w = open();
+        w->setText(19, QStringLiteral("5"));
+        w->setText(32, QStringLiteral("4"));
+        InputBox::clearScript();
+        bool upAfterScan = false;
+        QString shownAfterScan, lineAfterScan;
+        QStringList limitsAfterScan;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QPointer<QInputDialog> box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QLineEdit *line = box->findChild<QLineEdit *>();
+            QVERIFY(line);
+            QTest::qWait(100);
+            Typing::scan(line, code);
+            QTest::qWait(50);
+            upAfterScan = box && box->isVisible() && Msg::history().isEmpty();
+            limitsAfterScan = columnOfAll(QStringLiteral("限本")) + columnOfAll(QStringLiteral("新限本"));
+            if (!upAfterScan)
+                return;
+            lineAfterScan = line->text();
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                if (label->isVisible() && label->text().contains(QStringLiteral("請選擇")))
+                    shownAfterScan = label->text().remove(QLatin1Char('\n'));
+            for (const QChar c : typed)
+                Typing::person(line, Qt::Key(c.unicode()));
+            Typing::person(line, Qt::Key_Return);
+        });
+        poll.start();
+        w->Cmdbkuall->click();
+        poll.stop();
+        QVERIFY(upAfterScan);
+        QCOMPARE(limitsAfterScan, QStringList({"7", "7", "7", "7"}));
+        QVERIFY2(shownAfterScan.startsWith(InputBox::scanRefusal(code)), qPrintable(shownAfterScan));
+        QVERIFY(shownAfterScan.contains(MemberBulkTools::bookLimitPrompt()));
+        QCOMPARE(lineAfterScan, QStringLiteral("1"));
+        QTEST(columnOfAll(QStringLiteral("限本")), "limits");
+        QTEST(columnOfAll(QStringLiteral("新限本")), "newLimits");
+        QCOMPARE(Msg::history().size(), 2);
+        QCOMPARE(Msg::history().at(1).text, QStringLiteral("系統已完成〔全體設定限制租書本數〕"));
     }
 
     void adultByBirthday_data()
