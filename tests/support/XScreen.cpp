@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -29,6 +30,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -593,6 +595,7 @@ qint64 Typist::lateMs() const { return d->late; }
 // ------------------------------------------------------------- BusyCores
 
 struct BusyCores::Impl {
+    int lockFd = -1;  // held while the loops spin (busyCoresLock)
     std::vector<std::thread> loops;
     std::atomic<bool> stop{false};
     std::vector<std::pair<pid_t, cpu_set_t>> before;  // each thread's and server's own cores
@@ -608,8 +611,24 @@ struct BusyCores::Impl {
     }
 };
 
+// The file whose lock one BusyCores of the machine holds at a time: tests
+// on X screens run side by side, and two busy loops on the test's cores
+// stay two (four, from two tests at once, would starve everything else on
+// a two-core machine). CTest names one file for its run.
+static QByteArray busyCoresLock()
+{
+    const QByteArray named = qgetenv("TAMREL_BUSY_CORES_LOCK");
+    return named.isEmpty() ? QDir::tempPath().toLocal8Bit() + "/tamrel-busy-cores.lock" : named;
+}
+
 BusyCores::BusyCores(int n) : d(std::make_unique<Impl>())
 {
+    // Waited for with the event loop running, so the window under test keeps
+    // its timers and a watch of its screen sees no stand.
+    d->lockFd = ::open(busyCoresLock().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (d->lockFd >= 0)
+        while (::flock(d->lockFd, LOCK_EX | LOCK_NB) != 0)
+            QTest::qWait(20);
     cpu_set_t mine;
     sched_getaffinity(0, sizeof mine, &mine);
     CPU_ZERO(&d->cores);
@@ -652,6 +671,8 @@ BusyCores::~BusyCores()
         t.join();
     for (auto &[tid, was] : d->before)
         sched_setaffinity(tid, sizeof was, &was);
+    if (d->lockFd >= 0)
+        ::close(d->lockFd);
 }
 
 // ------------------------------------------------------------------ misc

@@ -110,7 +110,10 @@ private:
 // threads, Xvfb and openbox are kept to the first n processors this process
 // may use, and n threads spin there, as on a counter PC busy with other work.
 // The typist's thread stays where it was (the keyboard is not the PC); it and
-// Xvfb run first on any core, so keys are stamped when they are typed.
+// Xvfb run first on any core, so keys are stamped when they are typed. One
+// BusyCores of the machine spins at a time (a lock file, waited for with the
+// event loop running): tests on X screens run side by side, each case's load
+// is its own two loops.
 class BusyCores {
 public:
     explicit BusyCores(int n = 2);
