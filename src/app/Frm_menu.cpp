@@ -334,7 +334,7 @@ void Frm_menu::load()
         mdi->setStaffPanel(Session::staffPanelText());
     applyRights();
     Chkbkhomeall[0]->setChecked(ShopSettings.BKASKHOME == QStringLiteral("1"));
-    HourAlert::loadMode();
+    HourAlert::loadMode(this);
     runStartOfDay();
     Timer1->start();
     // The strip docks on the menu without taking the activation from it.

@@ -2,6 +2,7 @@
 
 #include "core/StoredDate.h"
 #include "db/QueryFacade.h"
+#include "db/StationLink.h"
 #include "core/Records.h"
 #include "settings/HourAlertSetting.h"
 
@@ -22,11 +23,21 @@ int expiredPackages(const QDateTime &now)
     return expired;
 }
 
-void loadMode()
+void loadMode(QObject *context)
 {
-    const HourAlertSetting::Stored s = HourAlertSetting::stored();
-    if (s.found)
-        ShopSettings.HourAlertMode = int(s.mode.value_or(0));
+    // Read off the screen's thread (db/StationLink); the mode is set on it,
+    // unless a settings save set another meanwhile.
+    const int before = ShopSettings.HourAlertMode;
+    StationLink::ask(context, QStringLiteral("reading alert mode"), [before]() -> StationLink::Answer {
+        const HourAlertSetting::Stored s = HourAlertSetting::stored();
+        if (!s.found)
+            return {};
+        const int mode = int(s.mode.value_or(0));
+        return [before, mode] {
+            if (ShopSettings.HourAlertMode == before)
+                ShopSettings.HourAlertMode = mode;
+        };
+    });
 }
 
 }  // namespace HourAlert

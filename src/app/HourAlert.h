@@ -3,6 +3,7 @@
 // a package of hours (計時動作, 類別 "包時", in use) whose end has passed.
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 namespace HourAlert {
@@ -12,7 +13,8 @@ namespace HourAlert {
 int expiredPackages(const QDateTime &now);
 
 // ShopSettings.HourAlertMode from the first row of 包時提示設定; unchanged when there is
-// no row or it cannot be read.
-void loadMode();
+// no row or it cannot be read. Read on the station link's worker, the mode set
+// on context's thread when the answer comes (at once without the link).
+void loadMode(QObject *context);
 
 }  // namespace HourAlert

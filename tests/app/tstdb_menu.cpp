@@ -13,6 +13,7 @@
 #include "core/Msg.h"
 #include "core/Records.h"
 #include "db/ShopDb.h"
+#include "db/StationLink.h"
 #include "ui/MainWindowLink.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -302,6 +304,24 @@ private slots:
         ShopSettings.HourAlertMode = 1;
         openMenu();
         QCOMPARE(ShopSettings.HourAlertMode, 1);
+    }
+
+    // While the station link runs, the reading alert's mode is read on its
+    // worker: the screen's thread sends nothing for it, and the mode is set
+    // there when the answer comes.
+    void theAlertModeIsReadOffTheScreen()
+    {
+        QVERIFY(ExecSql(QStringLiteral("DELETE FROM 包時提示設定")));
+        QVERIFY(ExecSql(QStringLiteral("INSERT INTO 包時提示設定 (方式) VALUES (2)")));
+        ShopSettings.HourAlertMode = 0;
+        staffWith({});
+        StationLink::start(shopDb().config());
+        const auto stop = qScopeGuard([] { StationLink::stop(); });
+        const qint64 before = ScreenSends::count();
+        openMenu();
+        QTRY_COMPARE(ShopSettings.HourAlertMode, 2);
+        const QStringList sent = ScreenSends::since(before).filter(QStringLiteral("包時提示設定"));
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QStringLiteral(" | "))));
     }
 
     void buttonsOpenTheirWindows()
