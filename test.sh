@@ -17,8 +17,8 @@ export TAMREL_TEST_PG_PORT=$PGPORT
 export TAMREL_TEST_PG_USER=tamrel
 export TAMREL_TEST_REQUIRE_PG=1
 
-# Tests wait on the PostgreSQL server and on their windows' timers as much
-# as they compute, so twice as many run at once as there are processors
-# (TAMREL_TEST_JOBS sets another number).
+# Tests wait on the PostgreSQL server, on their windows' timers and on the
+# cuts they ride out more than they compute, so three times as many run at
+# once as there are processors (TAMREL_TEST_JOBS sets another number).
 cd build
-ctest --output-on-failure -j "${TAMREL_TEST_JOBS:-$(( ${TAMREL_JOBS:-$(nproc)} * 2 ))}" --timeout 600
+ctest --output-on-failure -j "${TAMREL_TEST_JOBS:-$(( ${TAMREL_JOBS:-$(nproc)} * 3 ))}" --timeout 600
