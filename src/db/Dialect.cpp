@@ -676,6 +676,7 @@ public:
     QString transactionOutcomeQuery() const override { return {}; }
     ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
     bool answersWithin(const DbConfig &, int) const override { return true; }
+    bool overNetwork(const DbConfig &) const override { return false; }
     bool connectionLost(const QSqlDatabase &) const override { return false; }
     QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
     QString endSessionsQuery() const override { return {}; }
@@ -850,9 +851,13 @@ public:
         return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)");
     }
     ConnectFailure connectFailure(const DbConfig &config) const override { return postgresConnectFailure(config); }
+    bool overNetwork(const DbConfig &config) const override
+    {
+        return !config.host.isEmpty() && !config.host.startsWith(QLatin1Char('/'));
+    }
     bool answersWithin(const DbConfig &config, int ms) const override
     {
-        if (config.host.isEmpty() || config.host.startsWith(QLatin1Char('/')))
+        if (!overNetwork(config))
             return true;
         const int error = tcpConnectError(config.host, config.port, ms);
         return error == 0 || error == ECONNREFUSED;

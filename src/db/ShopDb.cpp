@@ -110,6 +110,10 @@ bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
         return false;
     if (m_txDepth == 0 && !onlyReads(sql) && refuseWrite())
         return false;
+    // A connection whose reconnect was held back (the server's PC not yet
+    // found taking one) sends nothing: failureText gives the reconnect's reason.
+    if (m_dialect && q->driver() && !q->driver()->isOpen())
+        return false;
     noteSent(sql);
     m_reading = (m_txDepth == 0 || !m_txMayWrite) && onlyReads(sql);
     ++t_inRun;
@@ -364,9 +368,9 @@ bool ShopDb::connect(QString *error)
     }
     // On the screen's thread an open the network holds would stop the
     // window for the connection's time-out, before the watch finds the
-    // server away: the server's PC must first take a plain connection at
-    // once. The connection is left as it was (lost) for the next try.
-    noteSent(QStringLiteral("(connect)"));
+    // server away: the link's prober must first have found the server's PC
+    // taking a plain connection. The connection is left as it was (lost)
+    // for the next try.
     if (!StationLink::answersQuickly(m_config)) {
         m_connectError = QStringLiteral("伺服器沒有立即接受連線");
         m_connectCause = ConnectFailure::Unreachable;
@@ -374,6 +378,7 @@ bool ShopDb::connect(QString *error)
             *error = connectFailureText(m_connectCause, m_config, m_connectError);
         return false;
     }
+    noteSent(QStringLiteral("(connect)"));
     unlistForCuts();
     m_kept->bySql.clear();
     dropHandleHooks();
@@ -765,11 +770,13 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
     if (cause == ConnectFailure::Other && StationLink::away())
         cause = ConnectFailure::LostInWork;
     if (m_dialect && (cause == ConnectFailure::SessionEnded || cause == ConnectFailure::Other)) {
-        // On the screen's thread a PC that takes no connection at once is the
-        // network, without the question that would wait out its time-out.
-        noteSent(QStringLiteral("(why the connection was lost)"));
-        const ConnectFailure now = StationLink::answersQuickly(m_config) ? m_dialect->connectFailure(m_config)
-                                                                         : ConnectFailure::Unreachable;
+        // On the screen's thread a PC the prober has not found taking a
+        // connection is the network, without the question that would wait
+        // out its time-out.
+        const bool reached = StationLink::answersQuickly(m_config);
+        if (reached)
+            noteSent(QStringLiteral("(why the connection was lost)"));
+        const ConnectFailure now = reached ? m_dialect->connectFailure(m_config) : ConnectFailure::Unreachable;
         if (cause == ConnectFailure::SessionEnded)
             cause = now == ConnectFailure::Other ? ConnectFailure::SessionEnded : ConnectFailure::CutOff;
         else
@@ -1031,6 +1038,12 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     }
     if (!StationLink::mayReachServer()) {
         m_beginFailed = awayFailure();
+        noteError(QStringLiteral("begin"), m_beginFailed);
+        return false;
+    }
+    // A reconnect held back (the server's PC not yet found taking one): its reason.
+    if (!db.isOpen()) {
+        m_beginFailed = failureText(QString());
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }

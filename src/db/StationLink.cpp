@@ -49,17 +49,21 @@ struct Link {
     // last one failed only after waiting (the network held it).
     std::atomic<qint64> askedAt{0};
     std::atomic<bool> lastHeld{false};
-    // When the watch last had an answer, and when the screen's thread last
-    // found the server's PC not taking a connection (answersQuickly).
+    // When the watch last had an answer, and how long it took.
     std::atomic<qint64> answeredAt{0};
     std::atomic<qint64> answerTook{0};
-    std::atomic<qint64> unansweredAt{0};
+    // The prober (lock): until when the screen's thread wants to know whether
+    // it may reconnect, and when the latest probes that found the server's PC
+    // taking a TCP connection, or not, began (0: none).
+    qint64 reachWantedUntil = 0;
+    qint64 reachedAt = 0;
+    qint64 unreachedAt = 0;
     QString detail;                // the driver's words of the last held failure (lock)
     // Why the watch's and the worker's connections are refused (lock; empty: open).
     QString watchRefused, workerRefused;
     // The watch's own connection, which the cutter leaves alone.
     std::atomic<const ShopDb *> watchDb{nullptr};
-    std::unique_ptr<QThread> watch, worker, cutter;
+    std::unique_ptr<QThread> watch, worker, cutter, prober;
 };
 
 std::mutex &linkLock()
@@ -127,6 +131,31 @@ void cutWhileAway(Link *link)
     }
 }
 
+// While the screen's thread wants to reconnect, whether the server's PC
+// takes a plain TCP connection is asked here, every kReachEveryMs: the
+// address is looked up and the connection waited for off the screen's thread.
+void probeUntilStopped(Link *link)
+{
+    std::unique_lock<std::mutex> hold(link->lock);
+    while (!link->stopping) {
+        if (nowMs() >= link->reachWantedUntil) {
+            link->wake.wait_for(hold, std::chrono::milliseconds(kReachWantedMs),
+                                [link] { return link->stopping || nowMs() < link->reachWantedUntil; });
+            continue;
+        }
+        hold.unlock();
+        const qint64 start = std::max<qint64>(nowMs(), 1);
+        const int within = int(std::min<qint64>(kReachMs + 2 * link->answerTook, kReachMostMs));
+        const bool taken = Dialect::create(link->config.backend)->answersWithin(link->config, within);
+        if (!taken)
+            qWarning().noquote() << "station link: the server took no connection within" << (nowMs() - start)
+                                 << "ms; the screen's thread does not reconnect yet";
+        hold.lock();
+        (taken ? link->reachedAt : link->unreachedAt) = start;
+        link->wake.wait_for(hold, std::chrono::milliseconds(kReachEveryMs), [link] { return link->stopping; });
+    }
+}
+
 void workUntilStopped(Link *link)
 {
     ShopDb::ThreadConnection own(link->config);
@@ -172,9 +201,11 @@ void start(const DbConfig &config)
     link->watch.reset(QThread::create([link] { watchUntilStopped(link); }));
     link->worker.reset(QThread::create([link] { workUntilStopped(link); }));
     link->cutter.reset(QThread::create([link] { cutWhileAway(link); }));
+    link->prober.reset(QThread::create([link] { probeUntilStopped(link); }));
     link->watch->start();
     link->worker->start();
     link->cutter->start();
+    link->prober->start();
     theLink() = link;
 }
 
@@ -200,6 +231,7 @@ void stop()
     link->wake.notify_all();
     link->worker->wait();
     link->cutter->wait();
+    link->prober->wait();
     link->watch->wait();
     delete link;
 }
@@ -290,7 +322,7 @@ bool mustNotWait()
 
 bool answersQuickly(const DbConfig &config)
 {
-    if (!mustNotWait())
+    if (!mustNotWait() || !Dialect::create(config.backend)->overNetwork(config))
         return true;
     Link *link = nullptr;
     {
@@ -301,19 +333,15 @@ bool answersQuickly(const DbConfig &config)
     // link stays while this runs.
     if (!link)
         return true;
-    const qint64 unanswered = link->unansweredAt;
-    if (unanswered != 0 && link->answeredAt <= unanswered)
-        return false;  // not heard since: given up at once
-    const qint64 start = nowMs();
-    const int within = int(std::min<qint64>(kReachMs + 2 * link->answerTook, kReachMostMs));
-    if (Dialect::create(config.backend)->answersWithin(config, within)) {
-        link->unansweredAt = 0;
-        return true;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> hold(link->lock);
+        const qint64 now = nowMs();
+        link->reachWantedUntil = now + kReachWantedMs;
+        taken = link->reachedAt > link->unreachedAt && now - link->reachedAt <= kReachFreshMs;
     }
-    qWarning().noquote() << "station link: the server took no connection within" << (nowMs() - start)
-                         << "ms; the screen's thread does not wait for it";
-    link->unansweredAt = std::max<qint64>(start, 1);
-    return false;
+    link->wake.notify_all();
+    return taken;
 }
 
 void ask(QObject *context, const QString &key, const std::function<Answer()> &query)

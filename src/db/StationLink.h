@@ -33,12 +33,17 @@ namespace StationLink {
 constexpr int kAnswerMs = 4000;
 // How often the watch asks.
 constexpr int kWatchEveryMs = 1000;
-// How long a reconnect on the screen's thread may wait for the server's PC to
-// take a TCP connection before it is given up (answersQuickly): kReachMs, and
-// twice the time the watch's last answer took on a slower link, at most
-// kReachMostMs. A shop's network answers in a millisecond.
+// Whether the screen's thread may reconnect is asked of the server's PC by a
+// thread of the link (answersQuickly): a plain TCP connection given kReachMs,
+// and twice the time the watch's last answer took on a slower link, at most
+// kReachMostMs (a shop's network answers in a millisecond); asked every
+// kReachEveryMs until kReachWantedMs after the screen's thread last wanted
+// to know, and an answer counts for kReachFreshMs after its probe began.
 constexpr int kReachMs = 60;
 constexpr int kReachMostMs = 500;
+constexpr int kReachEveryMs = 250;
+constexpr int kReachWantedMs = 30000;
+constexpr int kReachFreshMs = kReachEveryMs + kReachMostMs;
 // How often, while the server is away, the station's connections are looked
 // at for work still out on the network, which is then cut (ShopDb::cutHeldStatements).
 constexpr int kCutEveryMs = 250;
@@ -72,12 +77,15 @@ QString refusedText();
 // link runs (the link's own threads, jobs and tools may).
 bool mustNotWait();
 // Asked before a connection is opened, or a failed one's cause asked, on a
-// thread that must not wait: whether the server's PC takes a TCP connection
-// within that time. A connection that pulled cable or a stopped link would
-// hold for the connection's time-out is so given up at once; and once it was
-// given up none is tried again there until the watch has heard the server
-// after that, so a window's next reads fail at once too rather than each
-// waiting kReachMs. True on any other thread, and without start().
+// thread that must not wait: whether the link's prober found the server's PC
+// taking a TCP connection within the last kReachFreshMs, with no probe since
+// that went unanswered. The screen's thread itself neither connects nor
+// looks the address up for it: until the prober, woken by the question, has
+// answered, it is false, so the statement fails at once with the network's
+// sentence (as while the server is away) and the next one after the answer
+// may reconnect. A connection a pulled cable or a stopped link would hold
+// for the connection's time-out is so never tried there. True on any other
+// thread, and without start().
 bool answersQuickly(const DbConfig &config);
 
 // What a query hands back to run on the asker's thread (may be empty: nothing to do).

@@ -8,6 +8,7 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "db/Dialect.h"
 #include "db/Recordset.h"
 #include "db/ShopDb.h"
 #include "db/StationLink.h"
@@ -156,6 +157,62 @@ private slots:
         }
         QCOMPARE(ScreenSends::since(before), named);
         QCOMPARE(ScreenSends::count() - before, qint64(named.size()));
+    }
+
+    // A connection of the screen's thread found gone is not opened again from
+    // there before the link's prober found the server's PC taking a TCP
+    // connection: until then each statement fails at once with the network's
+    // sentence and sends nothing (the prober of a link whose address does
+    // not answer never finds it); once it answered, the next one reconnects.
+    // A file on this PC reconnects at once.
+    void aReconnectOnTheScreenWaitsForTheProbe_data()
+    {
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("the server's PC not reached") << false;
+        QTest::newRow("the server's PC reached") << true;
+    }
+    void aReconnectOnTheScreenWaitsForTheProbe()
+    {
+        QFETCH(bool, reached);
+        DbConfig linked = shopDb().config();
+        if (!reached)
+            linked.host = QStringLiteral("shop-server.invalid");  // a name no resolver knows
+        StationLink::start(linked);
+        const bool overNetwork = shopDb().dialect().overNetwork(shopDb().config());
+        // Nothing probed yet: not on the screen's thread itself.
+        QCOMPARE(StationLink::answersQuickly(shopDb().config()), !overNetwork);
+        const auto read = [](const QString &road, QString *why) {
+            if (road == QLatin1String("scalar"))
+                return shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, why).toLongLong() == 1;
+            if (road == QLatin1String("recordset")) {
+                Recordset rs = Recordset::open(QStringLiteral("SELECT 卡號 FROM 客戶資料"));
+                *why = rs.error();
+                return !rs.isEOF();
+            }
+            Transaction tx;
+            const bool ok = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '乙'")) && tx.commit();
+            *why = shopDb().lastError();
+            return ok;
+        };
+        for (const QString &road : {QStringLiteral("scalar"), QStringLiteral("recordset"), QStringLiteral("transaction")}) {
+            shopDb().connection().close();
+            const qint64 before = ScreenSends::count();
+            QString why;
+            if (!overNetwork) {
+                QVERIFY2(read(road, &why), qPrintable(why));
+                continue;
+            }
+            if (!reached) {
+                QVERIFY2(!read(road, &why), qPrintable(road));
+                QVERIFY2(why.startsWith(QStringLiteral("無法連接商店資料庫")), qPrintable(why));
+                QVERIFY2(why.contains(QStringLiteral("伺服器沒有立即接受連線")), qPrintable(why));
+                QCOMPARE(ScreenSends::since(before), QStringList{});
+                continue;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(read(road, &why), 10000);
+            QVERIFY(ScreenSends::since(before).contains(QStringLiteral("(connect)")));
+        }
+        QVERIFY(!reached || StationLink::answersQuickly(shopDb().config()));
     }
 
     // TAMREL_SCREEN_SENDS_FATAL=1: the first statement sent from the screen's
