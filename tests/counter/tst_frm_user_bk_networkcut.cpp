@@ -189,9 +189,9 @@ private slots:
 
     // The counter idle on a connection the server ended meanwhile (a restart,
     // a technician), and the cable pulled just then: the calendar opened from
-    // the menu at once reads on the screen's thread, whose reconnect gives up
-    // at once rather than wait out the connect time-out (the watch does not
-    // know yet). The clock never stops, the clerk is told within 15 s, and
+    // the menu at once reads on the link's worker, and the screen's reconnect
+    // is not tried there before the prober answered (the watch does not know
+    // yet). The clock never stops, the clerk is told within 15 s, and
     // once the link is back the same window reads the month.
     void aWindowOpenedAsTheCutBeginsNeverWaitsForTheReconnect()
     {
@@ -232,20 +232,18 @@ private slots:
         month->LoadMonth();
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
-        // The calendar still reads on the screen's thread: opened as the cut
-        // begins, its read of 行事曆 and the reconnect's probes (each given up
-        // within kReachMostMs) go to the server from there until the watch
-        // finds it away. Nothing is sent from then on: asked again once the
-        // server counts as away, the read is refused at once.
+        // Nothing went to the server from the screen's thread over the whole
+        // cut: the calendar reads on the link's worker, and the screen's own
+        // connection is not opened again there before the link's prober has
+        // found the server's PC taking a connection.
         QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
-        LoopWatch once;
         month->LoadMonth();
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
         while (clock.elapsed() - cutAt < std::min(cutSeconds(), 20) * 1000)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-        TAMREL_VERIFY_NOTHING_SENT(once);
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
         // Once the watch has heard the server, the screen's connection is made again.
