@@ -676,7 +676,6 @@ public:
     QString transactionOutcomeQuery() const override { return {}; }
     ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
     bool answersWithin(const DbConfig &, int) const override { return true; }
-    bool overNetwork(const DbConfig &) const override { return false; }
     bool connectionLost(const QSqlDatabase &) const override { return false; }
     QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
     QString endSessionsQuery() const override { return {}; }
@@ -851,13 +850,9 @@ public:
         return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)");
     }
     ConnectFailure connectFailure(const DbConfig &config) const override { return postgresConnectFailure(config); }
-    bool overNetwork(const DbConfig &config) const override
-    {
-        return !config.host.isEmpty() && !config.host.startsWith(QLatin1Char('/'));
-    }
     bool answersWithin(const DbConfig &config, int ms) const override
     {
-        if (!overNetwork(config))
+        if (!Dialect::overNetwork(config))
             return true;
         const int error = tcpConnectError(config.host, config.port, ms);
         return error == 0 || error == ECONNREFUSED;
@@ -1057,6 +1052,11 @@ ConnectFailure Dialect::failureOfSqlState(const QString &sqlState, const QString
     if (sqlState == QLatin1String("57P02") || sqlState.startsWith(QLatin1String("08")))
         return ConnectFailure::CutOff;
     return ConnectFailure::Other;
+}
+
+bool Dialect::overNetwork(const DbConfig &config)
+{
+    return config.backend == Backend::PostgreSQL && !config.host.isEmpty() && !config.host.startsWith(QLatin1Char('/'));
 }
 
 std::unique_ptr<Dialect> Dialect::create(Backend backend)

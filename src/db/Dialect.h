@@ -59,7 +59,7 @@ public:
     virtual bool answersWithin(const DbConfig &config, int ms) const = 0;
     // Whether these settings reach the server over the network (false for an
     // embedded database, or a server reached through a local socket).
-    virtual bool overNetwork(const DbConfig &config) const = 0;
+    static bool overNetwork(const DbConfig &config);
     // Whether the connection itself is gone (a statement failed because the
     // server closed it), however the driver words it.
     virtual bool connectionLost(const QSqlDatabase &db) const = 0;

@@ -98,6 +98,10 @@ void watchUntilStopped(Link *link)
         }
         link->askedAt = 0;
         hold.lock();
+        // An answer while the screen's thread wants to reconnect is as good
+        // as the prober's (the server answers again after a cut).
+        if (why.isEmpty() && nowMs() < link->reachWantedUntil)
+            link->reachedAt = nowMs();
         // A failure that came at once (the server stopped, a login refused)
         // is found by the station's own statements as fast: only one the
         // network held marks the server away.
@@ -151,7 +155,9 @@ void probeUntilStopped(Link *link)
             qWarning().noquote() << "station link: the server took no connection within" << (nowMs() - start)
                                  << "ms; the screen's thread does not reconnect yet";
         hold.lock();
-        (taken ? link->reachedAt : link->unreachedAt) = start;
+        // A connection taken counts from when it was seen; one not taken
+        // from when it was asked.
+        (taken ? link->reachedAt : link->unreachedAt) = taken ? nowMs() : start;
         link->wake.wait_for(hold, std::chrono::milliseconds(kReachEveryMs), [link] { return link->stopping; });
     }
 }
@@ -322,7 +328,7 @@ bool mustNotWait()
 
 bool answersQuickly(const DbConfig &config)
 {
-    if (!mustNotWait() || !Dialect::create(config.backend)->overNetwork(config))
+    if (!mustNotWait() || !Dialect::overNetwork(config))
         return true;
     Link *link = nullptr;
     {

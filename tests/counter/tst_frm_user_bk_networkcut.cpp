@@ -54,6 +54,8 @@ using namespace ShopRows;
 namespace {
 const QString kCard = QStringLiteral("Q8806427");
 const QString kNetworkSentence = QStringLiteral("沒有回應或網路中斷");
+// A read the network held, cut once the server counted as away.
+const QString kCutReadSentence = QStringLiteral("沒有回應(網路中斷或逾時)");
 
 int cutSeconds()
 {
@@ -222,7 +224,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, QStringLiteral("行事曆無法讀取")) >= 0, 16000);
         const qint64 toldAt = told.firstSince(cutAt, QStringLiteral("行事曆無法讀取"));
         QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
-        QVERIFY(told.firstSince(cutAt, kNetworkSentence) >= 0);
+        QVERIFY(told.firstSince(cutAt, kNetworkSentence) >= 0 || told.firstSince(cutAt, kCutReadSentence) >= 0);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QTRY_VERIFY(month && month->isVisible());
         QTest::qWait(300);

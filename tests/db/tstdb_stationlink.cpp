@@ -178,7 +178,7 @@ private slots:
         if (!reached)
             linked.host = QStringLiteral("shop-server.invalid");  // a name no resolver knows
         StationLink::start(linked);
-        const bool overNetwork = shopDb().dialect().overNetwork(shopDb().config());
+        const bool overNetwork = Dialect::overNetwork(shopDb().config());
         // Nothing probed yet: not on the screen's thread itself.
         QCOMPARE(StationLink::answersQuickly(shopDb().config()), !overNetwork);
         const auto read = [](const QString &road, QString *why) {
