@@ -98,9 +98,9 @@ void watchUntilStopped(Link *link)
         }
         link->askedAt = 0;
         hold.lock();
-        // An answer while the screen's thread wants to reconnect is as good
-        // as the prober's (the server answers again after a cut).
-        if (why.isEmpty() && nowMs() < link->reachWantedUntil)
+        // An answer while the screen's thread wants to reconnect, or the first
+        // after the server was away, is as good as the prober's.
+        if (why.isEmpty() && (nowMs() < link->reachWantedUntil || link->lastHeld || took >= kAnswerMs))
             link->reachedAt = nowMs();
         // A failure that came at once (the server stopped, a login refused)
         // is found by the station's own statements as fast: only one the
