@@ -15,14 +15,11 @@
 #include "db/StationLink.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
 
 class TestScreenReconnect : public QObject {
     Q_OBJECT
@@ -77,17 +74,9 @@ private slots:
             QSKIP("PostgreSQL's programs are missing");
         }
         QVERIFY(dir.isValid());
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                              | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-        if (geteuid() == 0)
-            QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), dir.path()}) == 0);
-        data = dir.filePath(QStringLiteral("data"));
         QString out;
-        QVERIFY2(OwnCluster::run(bin + QStringLiteral("/initdb"),
-                                 {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"),
-                                  QStringLiteral("--auth=trust"), QStringLiteral("--encoding=UTF8"), QStringLiteral("--locale=C")},
-                                 &out),
-                 qPrintable(out));
+        data = OwnCluster::makeTrusting(bin, dir.path(), &out);
+        QVERIFY2(!data.isEmpty(), qPrintable(out));
         port = OwnCluster::freePort();
         QVERIFY2(pgCtl({QStringLiteral("-o"),
                         QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -c fsync=off -c full_page_writes=off").arg(port).arg(dir.path()),
@@ -95,13 +84,8 @@ private slots:
                        &out),
                  qPrintable(out));
         started = true;
-        DbConfig postgres = shopConfig();
-        postgres.database = QStringLiteral("postgres");
-        QString error;
-        QVERIFY2(shopDb().open(postgres, &error), qPrintable(error));
-        QVERIFY2(shopDb().exec(QStringLiteral("CREATE DATABASE shop")), qPrintable(shopDb().lastError()));
-        shopDb().close();
-        QVERIFY2(shopDb().open(shopConfig(), &error) && shopDb().ensureSchema(&error), qPrintable(error));
+        const QString notMade = OwnCluster::openNewShop(shopConfig());
+        QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
         QVERIFY(shopDb().exec(QStringLiteral("INSERT INTO 客戶資料 (卡號, 姓名) VALUES ('V1', '甲')")));
     }
     void cleanupTestCase()
