@@ -8,9 +8,9 @@
 // the critical icon and found after, and its repayment, paid once; the
 // reservation page's look-up, told as the network's, never as not on file;
 // a window opened from the idle counter just as the cable goes, on a
-// connection the server had ended before (its reconnect given up at once,
-// never waiting out the connect time-out on the screen's thread), told
-// within 15 s and read once the link is back.
+// connection the server had ended before (read on the link's worker, never
+// waiting out the connect time-out on the screen's thread), told within
+// 15 s and read once the link is back.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts: the idle counter's (60 s by
 // default, the shop's long cut, well past every time-out of a connection)
@@ -191,10 +191,10 @@ private slots:
 
     // The counter idle on a connection the server ended meanwhile (a restart,
     // a technician), and the cable pulled just then: the calendar opened from
-    // the menu at once reads on the link's worker, and the screen's reconnect
-    // is not tried there before the prober answered (the watch does not know
-    // yet). The clock never stops, the clerk is told within 15 s, and
-    // once the link is back the same window reads the month.
+    // the menu at once reads on the link's worker, so the screen's thread
+    // does not reconnect for it (the watch does not know of the cut yet).
+    // The clock never stops, the clerk is told within 15 s, and once the
+    // link is back the same window reads the month.
     void aWindowOpenedAsTheCutBeginsNeverWaitsForTheReconnect()
     {
         exec(QStringLiteral("INSERT INTO 行事曆 (日期, 時間, 內容, 員工) VALUES (?, '10:00:00', '盤點', '店員甲')"),
@@ -230,14 +230,14 @@ private slots:
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-window-opened"));
         // Asked again meanwhile (the watch already finds the server away, or
-        // the reconnect is still given up): at once each time.
+        // the worker's read waits for its cut): the screen never stops for it.
         month->LoadMonth();
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
         // Nothing went to the server from the screen's thread over the whole
         // cut: the calendar reads on the link's worker, and the screen's own
-        // connection is not opened again there before the link's prober has
-        // found the server's PC taking a connection.
+        // connection is not opened again there while the link hears nothing
+        // of the server's PC.
         QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
         month->LoadMonth();
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
