@@ -241,8 +241,11 @@ Stage stageOf(ConnStatusType status)
 
 // A plain TCP connect to host:port, given ms in all: 0 when taken, else the
 // system's error code (ECONNREFUSED: the PC answered, no service listens
-// there; ETIMEDOUT: nothing answered in time; no route, unreachable).
-int tcpConnectError(const QString &host, int port, int ms)
+// there; ETIMEDOUT: nothing answered in time; no route, unreachable). Of a
+// name's addresses one that takes the connection is looked for past one that
+// refuses it; *answeredBy (when given) is the numeric address that took or
+// refused it.
+int tcpConnectError(const QString &host, int port, int ms, QString *answeredBy = nullptr)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     addrinfo hints{};
@@ -257,7 +260,13 @@ int tcpConnectError(const QString &host, int port, int ms)
         if (getaddrinfo(name.constData(), service.constData(), &hints, &found) != 0)
             return EHOSTUNREACH;
     }
-    int error = ETIMEDOUT;
+    const auto numeric = [](const addrinfo *a) {
+        char text[NI_MAXHOST] = {};
+        return getnameinfo(a->ai_addr, a->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0
+                   ? QString::fromLatin1(text)
+                   : QString();
+    };
+    int result = ETIMEDOUT;
     for (addrinfo *a = found; a; a = a->ai_next) {
         const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
         if (left <= 0)
@@ -265,7 +274,7 @@ int tcpConnectError(const QString &host, int port, int ms)
         const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0)
             continue;
-        error = 0;
+        int error = 0;
         if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
             error = errno;
             if (error == EINPROGRESS) {
@@ -276,22 +285,29 @@ int tcpConnectError(const QString &host, int port, int ms)
             }
         }
         ::close(fd);
-        if (error == 0 || error == ECONNREFUSED)
-            break;
+        if (error == 0 || (error == ECONNREFUSED && result != ECONNREFUSED)) {
+            result = error;
+            if (answeredBy)
+                *answeredBy = numeric(a);
+            if (error == 0)
+                break;
+        } else if (result != ECONNREFUSED) {
+            result = error;
+        }
     }
     freeaddrinfo(found);
-    return error;
+    return result;
 }
 
 // Whether the server's PC itself answers at host:port and refuses the
 // connection (no database service listens there): the system's error code
 // of a plain TCP connect, ECONNREFUSED, tells it from a network that does not
 // answer (a time-out, no route to the host).
-bool portRefused(const QString &host, int port)
+bool portRefused(const DbConfig &config)
 {
-    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
+    if (config.host.isEmpty() || config.host.startsWith(QLatin1Char('/')))
         return false;
-    return tcpConnectError(host, port, 3000) == ECONNREFUSED;
+    return tcpConnectError(config.hostaddr.isEmpty() ? config.host : config.hostaddr, config.port, 3000) == ECONNREFUSED;
 }
 
 ConnectFailure postgresConnectFailure(const DbConfig &config)
@@ -304,6 +320,7 @@ ConnectFailure postgresConnectFailure(const DbConfig &config)
         values << value.toUtf8();
     };
     add("host", config.host);
+    add("hostaddr", config.hostaddr);
     add("port", QString::number(config.port));
     add("dbname", config.database);
     add("user", config.user);
@@ -350,7 +367,7 @@ ConnectFailure postgresConnectFailure(const DbConfig &config)
                              : ConnectFailure::Other;
         if (!m.hasMatch()) {
             if (reached == TcpStage)
-                cause = polled == PGRES_POLLING_FAILED && portRefused(config.host, config.port) ? ConnectFailure::ServerDown
+                cause = polled == PGRES_POLLING_FAILED && portRefused(config) ? ConnectFailure::ServerDown
                                                                                                 : ConnectFailure::Unreachable;
             else if (failedAt == TlsStage)
                 cause = ConnectFailure::Tls;
@@ -675,7 +692,7 @@ public:
     QString transactionIdQuery() const override { return {}; }
     QString transactionOutcomeQuery() const override { return {}; }
     ConnectFailure connectFailure(const DbConfig &) const override { return ConnectFailure::Other; }
-    bool answersWithin(const DbConfig &, int) const override { return true; }
+    bool answersWithin(const DbConfig &, int, QString *) const override { return true; }
     bool connectionLost(const QSqlDatabase &) const override { return false; }
     QString serverSecondsNow() const override { return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)"); }
     QString endSessionsQuery() const override { return {}; }
@@ -850,12 +867,17 @@ public:
         return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)");
     }
     ConnectFailure connectFailure(const DbConfig &config) const override { return postgresConnectFailure(config); }
-    bool answersWithin(const DbConfig &config, int ms) const override
+    bool answersWithin(const DbConfig &config, int ms, QString *address) const override
     {
-        if (config.host.isEmpty() || config.host.startsWith(QLatin1Char('/')))
+        if (!Dialect::overNetwork(config))
             return true;
-        const int error = tcpConnectError(config.host, config.port, ms);
+        const int error = tcpConnectError(config.host, config.port, ms, address);
         return error == 0 || error == ECONNREFUSED;
+    }
+    QString serverAddress(const QSqlDatabase &db) const override
+    {
+        PGconn *conn = driverHandle<PGconn>(db, {"PGconn*", "pg_conn*"});
+        return conn && PQstatus(conn) == CONNECTION_OK ? QString::fromLatin1(PQhostaddr(conn)) : QString();
     }
     bool connectionLost(const QSqlDatabase &db) const override
     {
@@ -1052,6 +1074,11 @@ ConnectFailure Dialect::failureOfSqlState(const QString &sqlState, const QString
     if (sqlState == QLatin1String("57P02") || sqlState.startsWith(QLatin1String("08")))
         return ConnectFailure::CutOff;
     return ConnectFailure::Other;
+}
+
+bool Dialect::overNetwork(const DbConfig &config)
+{
+    return config.backend == Backend::PostgreSQL && !config.host.isEmpty() && !config.host.startsWith(QLatin1Char('/'));
 }
 
 std::unique_ptr<Dialect> Dialect::create(Backend backend)

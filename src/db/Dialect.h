@@ -56,7 +56,18 @@ public:
     // to the settings' address, taken or refused (true for an embedded
     // database, or a server reached through a local socket). A numeric
     // address, as the shop's settings give it, is looked up without the network.
-    virtual bool answersWithin(const DbConfig &config, int ms) const = 0;
+    // *address (when given) is the numeric address that answered.
+    virtual bool answersWithin(const DbConfig &config, int ms, QString *address) const = 0;
+    // The numeric address an open connection reached the server at (empty
+    // for an embedded database, a local socket or a connection not open).
+    virtual QString serverAddress(const QSqlDatabase &db) const
+    {
+        (void)db;
+        return {};
+    }
+    // Whether these settings reach the server over the network (false for an
+    // embedded database, or a server reached through a local socket).
+    static bool overNetwork(const DbConfig &config);
     // Whether the connection itself is gone (a statement failed because the
     // server closed it), however the driver words it.
     virtual bool connectionLost(const QSqlDatabase &db) const = 0;

@@ -110,6 +110,10 @@ bool ShopDb::run(QSqlQuery *&q, const QString &sql, const QVariantList &params)
         return false;
     if (m_txDepth == 0 && !onlyReads(sql) && refuseWrite())
         return false;
+    // A connection whose reconnect was held back (the server's PC not yet
+    // found taking one) sends nothing: failureText gives the reconnect's reason.
+    if (m_dialect && q->driver() && !q->driver()->isOpen())
+        return false;
     noteSent(sql);
     m_reading = (m_txDepth == 0 || !m_txMayWrite) && onlyReads(sql);
     ++t_inRun;
@@ -278,7 +282,7 @@ ShopDb::ThreadConnection::ThreadConnection(const DbConfig &config)
     m_db->m_config = config;
     m_db->m_dialect = Dialect::create(config.backend);
     m_db->m_cancelling = new Cancelling;
-    m_db->connect(&m_error);
+    m_db->connect(&m_error, Opening::Open);
     threadOwn() = m_db;
 }
 
@@ -304,25 +308,39 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
         db.setDatabaseName(c.database);
         db.setUserName(c.user);
         db.setPassword(c.password);
-        // The driver passes the options on to libpq with blanks between them:
-        // a file name goes in quotes, its quotes and backslashes escaped.
-        QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(kConnectTimeoutSeconds) + c.sslmode;
-        options += QStringLiteral(";keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3"
-                                  ";tcp_user_timeout=%4")
-                       .arg(kKeepaliveIdle)
-                       .arg(kKeepaliveInterval)
-                       .arg(kKeepaliveCount)
-                       .arg(kUserTimeoutMs);
-        if (!c.applicationName.isEmpty())
-            options += QStringLiteral(";application_name='%1'").arg(c.applicationName);
-        if (!c.sslrootcert.isEmpty()) {
-            QString file = c.sslrootcert;
-            file.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
-            options += QStringLiteral(";sslrootcert='%1'").arg(file);
-        }
-        db.setConnectOptions(options);
+        setConnectOptions(db, c);
     }
     return db;
+}
+
+QString ShopDb::serverAddress() const
+{
+    return m_dialect ? m_dialect->serverAddress(QSqlDatabase::database(m_connectionName, false)) : QString();
+}
+
+void ShopDb::setConnectOptions(QSqlDatabase &db, const DbConfig &c)
+{
+    // The driver passes the options on to libpq with blanks between them:
+    // a file name goes in quotes, its quotes and backslashes escaped.
+    QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(kConnectTimeoutSeconds) + c.sslmode;
+    options += QStringLiteral(";keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3"
+                              ";tcp_user_timeout=%4")
+                   .arg(kKeepaliveIdle)
+                   .arg(kKeepaliveInterval)
+                   .arg(kKeepaliveCount)
+                   .arg(kUserTimeoutMs);
+    if (!c.applicationName.isEmpty())
+        options += QStringLiteral(";application_name='%1'").arg(c.applicationName);
+    if (!c.sslrootcert.isEmpty()) {
+        QString file = c.sslrootcert;
+        file.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        options += QStringLiteral(";sslrootcert='%1'").arg(file);
+    }
+    // A numeric address (no blank, no quote): libpq connects there and
+    // looks host up for nothing.
+    if (!c.hostaddr.isEmpty())
+        options += QStringLiteral(";hostaddr=") + c.hostaddr;
+    db.setConnectOptions(options);
 }
 
 void ShopDb::startSession(const QSqlDatabase &db, const Dialect &dialect)
@@ -342,14 +360,14 @@ bool ShopDb::open(const DbConfig &config, QString *error)
     if (m_config.applicationName.isEmpty())
         m_config.applicationName = StationClaim::newRunName();
     m_dialect = Dialect::create(config.backend);
-    if (!connect(error)) {
+    if (!connect(error, Opening::Open)) {
         m_dialect.reset();
         return false;
     }
     return true;
 }
 
-bool ShopDb::connect(QString *error)
+bool ShopDb::connect(QString *error, Opening opening)
 {
     // Not tried while the server is away: the attempt would wait out its
     // time-out (the watch of db/StationLink tries for the station).
@@ -362,18 +380,20 @@ bool ShopDb::connect(QString *error)
             *error = connectFailureText(m_connectCause, m_config, m_connectError);
         return false;
     }
-    // On the screen's thread an open the network holds would stop the
+    // On the screen's thread a reconnect the network holds would stop the
     // window for the connection's time-out, before the watch finds the
-    // server away: the server's PC must first take a plain connection at
-    // once. The connection is left as it was (lost) for the next try.
-    noteSent(QStringLiteral("(connect)"));
-    if (!StationLink::answersQuickly(m_config)) {
+    // server away: the link must have heard the server's PC just now, and
+    // the address it heard it at is given to libpq, which so looks no name
+    // up here. The connection is left as it was (lost) for the next try.
+    DbConfig reach = m_config;
+    if (opening == Opening::Reconnect && !StationLink::answersQuickly(m_config, &reach.hostaddr)) {
         m_connectError = QStringLiteral("伺服器沒有立即接受連線");
         m_connectCause = ConnectFailure::Unreachable;
         if (error)
             *error = connectFailureText(m_connectCause, m_config, m_connectError);
         return false;
     }
+    noteSent(QStringLiteral("(connect)"));
     unlistForCuts();
     m_kept->bySql.clear();
     dropHandleHooks();
@@ -384,11 +404,13 @@ bool ShopDb::connect(QString *error)
     if (QSqlDatabase::contains(m_connectionName)) {
         db = QSqlDatabase::database(m_connectionName, false);
         db.close();
+        if (m_config.backend == Backend::PostgreSQL)
+            setConnectOptions(db, reach);
     } else {
-        db = addConnection(m_config, m_connectionName);
+        db = addConnection(reach, m_connectionName);
     }
-    QElapsedTimer opening;
-    opening.start();
+    QElapsedTimer took;
+    took.start();
     if (!db.open()) {
         // The driver's text never holds the password.
         QString e = db.lastError().text().trimmed();
@@ -397,11 +419,12 @@ bool ShopDb::connect(QString *error)
         m_connectError = e;
         // A server that let the connection wait out its time-out is not
         // asked again (the cause found would cost as long once more).
-        // Nor asked on the screen's thread when the PC no longer takes a
-        // connection at once: the network went meanwhile.
-        m_connectCause = opening.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 || !StationLink::answersQuickly(m_config)
+        // Nor asked on the screen's thread for a reconnect when the link no
+        // longer hears the server's PC: the network went meanwhile.
+        const bool heard = opening == Opening::Open || StationLink::answersQuickly(m_config, &reach.hostaddr);
+        m_connectCause = took.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 || !heard
                              ? ConnectFailure::Unreachable
-                             : m_dialect->connectFailure(m_config);
+                             : m_dialect->connectFailure(reach);
         noteError(QStringLiteral("connect"), e);
         if (error)
             *error = connectFailureText(m_connectCause, m_config, e);
@@ -552,7 +575,7 @@ bool ShopDb::reviveIfDropped()
             return false;
     }
     qWarning().noquote() << "shop database: connection lost, reconnecting";
-    return connect(nullptr);
+    return connect(nullptr, Opening::Reconnect);
 }
 
 void ShopDb::listForCuts(const QSqlDatabase &db)
@@ -622,7 +645,7 @@ QSqlDatabase ShopDb::connection()
     // One the server or the network dropped is opened anew before the next
     // statement (a reconnect held back while the server was away left it so).
     if (m_dialect && m_txDepth == 0 && (!db.isOpen() || m_dialect->connectionLost(db))) {
-        connect(nullptr);
+        connect(nullptr, Opening::Reconnect);
         db = QSqlDatabase::database(m_connectionName, false);
     }
     return db;
@@ -765,11 +788,14 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
     if (cause == ConnectFailure::Other && StationLink::away())
         cause = ConnectFailure::LostInWork;
     if (m_dialect && (cause == ConnectFailure::SessionEnded || cause == ConnectFailure::Other)) {
-        // On the screen's thread a PC that takes no connection at once is the
-        // network, without the question that would wait out its time-out.
-        noteSent(QStringLiteral("(why the connection was lost)"));
-        const ConnectFailure now = StationLink::answersQuickly(m_config) ? m_dialect->connectFailure(m_config)
-                                                                         : ConnectFailure::Unreachable;
+        // On the screen's thread a PC the link has not heard just now is the
+        // network, without the question that would wait out its time-out;
+        // one it heard is asked at the address it was heard at.
+        DbConfig reach = m_config;
+        const bool heard = StationLink::answersQuickly(m_config, &reach.hostaddr);
+        if (heard)
+            noteSent(QStringLiteral("(why the connection was lost)"));
+        const ConnectFailure now = heard ? m_dialect->connectFailure(reach) : ConnectFailure::Unreachable;
         if (cause == ConnectFailure::SessionEnded)
             cause = now == ConnectFailure::Other ? ConnectFailure::SessionEnded : ConnectFailure::CutOff;
         else
@@ -1014,7 +1040,7 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     // any transaction yet: connection() does not while one is counted).
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen() || m_dialect->connectionLost(db)) {
-        connect(nullptr);
+        connect(nullptr, Opening::Reconnect);
         db = QSqlDatabase::database(m_connectionName, false);
     }
     // After the reconnect: it may have found the station's number gone.
@@ -1031,6 +1057,12 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     }
     if (!StationLink::mayReachServer()) {
         m_beginFailed = awayFailure();
+        noteError(QStringLiteral("begin"), m_beginFailed);
+        return false;
+    }
+    // A reconnect held back (the server's PC not yet found taking one): its reason.
+    if (!db.isOpen()) {
+        m_beginFailed = failureText(QString());
         noteError(QStringLiteral("begin"), m_beginFailed);
         return false;
     }

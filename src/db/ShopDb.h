@@ -37,6 +37,10 @@ struct DbConfig {
     // (libpq's application_name), by which a station that takes over this
     // run's number ends the sessions it left (db/StationClaim).
     QString applicationName;
+    // PostgreSQL: the numeric address host was found at off the screen's
+    // thread, given to libpq beside host so it looks nothing up (host still
+    // names the server for TLS). Empty in the settings: libpq looks host up.
+    QString hostaddr;
 };
 
 // How a connection to the shop server notices a peer that is gone: TCP
@@ -89,6 +93,9 @@ public:
     // A connection named name with these settings, not yet opened (the
     // station's own is one; tests open a second station's with it).
     static QSqlDatabase addConnection(const DbConfig &config, const QString &name);
+    // The numeric address this connection reached the server at (empty on
+    // SQLite, through a local socket, or while it is not open).
+    QString serverAddress() const;
     // Gives a newly opened connection the station's session settings
     // (Dialect::sessionStatements: keepalives and time-outs on the server's
     // end, the lock wait): every connection of a station opens through it,
@@ -270,7 +277,12 @@ private:
     ShopDb() = default;
     explicit ShopDb(const QString &connectionName) : m_connectionName(connectionName) {}
     static ShopDb *&threadOwn();
-    bool connect(QString *error);
+    // A deliberate open (open(), a thread's own connection) opens at once; a
+    // reconnect of a connection that was lost, on the screen's thread, only
+    // once the station link has heard the server's PC (answersQuickly).
+    enum class Opening { Open, Reconnect };
+    bool connect(QString *error, Opening opening);
+    static void setConnectOptions(QSqlDatabase &db, const DbConfig &config);
     // The columns and indexes the database holds, by table (names folded to
     // lower case, as PostgreSQL stores unquoted Latin letters), read at once.
     struct StoredSchema {

@@ -49,17 +49,25 @@ struct Link {
     // last one failed only after waiting (the network held it).
     std::atomic<qint64> askedAt{0};
     std::atomic<bool> lastHeld{false};
-    // When the watch last had an answer, and when the screen's thread last
-    // found the server's PC not taking a connection (answersQuickly).
+    // When the watch last had an answer, how long it took, and how many it had.
     std::atomic<qint64> answeredAt{0};
     std::atomic<qint64> answerTook{0};
-    std::atomic<qint64> unansweredAt{0};
+    std::atomic<qint64> answers{0};
+    // What the screen's reconnect goes by (lock): when the server's PC was
+    // last heard (the watch's answer, or a probe's connection taken or
+    // refused) and at which numeric address; when the latest probe that
+    // heard nothing began (0: none); and until when the screen's thread
+    // wants the prober to ask.
+    qint64 heardAt = 0;
+    QString heardAddress;
+    qint64 unheardAt = 0;
+    qint64 reachWantedUntil = 0;
     QString detail;                // the driver's words of the last held failure (lock)
     // Why the watch's and the worker's connections are refused (lock; empty: open).
     QString watchRefused, workerRefused;
     // The watch's own connection, which the cutter leaves alone.
     std::atomic<const ShopDb *> watchDb{nullptr};
-    std::unique_ptr<QThread> watch, worker, cutter;
+    std::unique_ptr<QThread> watch, worker, cutter, prober;
 };
 
 std::mutex &linkLock()
@@ -88,12 +96,18 @@ void watchUntilStopped(Link *link)
         (void)shopDb().scalar(QStringLiteral("SELECT 1"), {}, &why);
         const QString refused = shopDb().refusal();
         const qint64 took = nowMs() - asked;
+        // The address the watch's connection reached the server at: the
+        // screen's reconnect goes there without looking the name up.
+        const QString address = why.isEmpty() ? shopDb().serverAddress() : QString();
+        hold.lock();
         if (why.isEmpty()) {
             link->answeredAt = nowMs();
             link->answerTook = took;
+            link->heardAt = link->answeredAt;
+            link->heardAddress = address;
+            ++link->answers;
         }
         link->askedAt = 0;
-        hold.lock();
         // A failure that came at once (the server stopped, a login refused)
         // is found by the station's own statements as fast: only one the
         // network held marks the server away.
@@ -124,6 +138,46 @@ void cutWhileAway(Link *link)
                 qWarning().noquote() << "station link: the server is away; cut" << cut
                                      << "connection(s) waiting on it:" << awayDetail();
         hold.lock();
+    }
+}
+
+// How long a question to the server's PC may take before it counts as
+// unanswered: kReachMs, and twice the watch's last answer on a slower link.
+qint64 reachWithinMs(const Link *link)
+{
+    return std::min<qint64>(kReachMs + 2 * link->answerTook, kReachMostMs);
+}
+
+// While the screen's thread wants to reconnect and the link has not heard
+// the server's PC just now, whether the PC takes a plain TCP connection is
+// asked here, every kReachEveryMs: the name is looked up and the connection
+// waited for off the screen's thread.
+void probeUntilStopped(Link *link)
+{
+    std::unique_lock<std::mutex> hold(link->lock);
+    while (!link->stopping) {
+        if (nowMs() >= link->reachWantedUntil) {
+            link->wake.wait_for(hold, std::chrono::milliseconds(kReachWantedMs),
+                                [link] { return link->stopping || nowMs() < link->reachWantedUntil; });
+            continue;
+        }
+        hold.unlock();
+        const qint64 start = std::max<qint64>(nowMs(), 1);
+        QString address;
+        const bool taken = Dialect::create(link->config.backend)->answersWithin(link->config, int(reachWithinMs(link)), &address);
+        if (!taken)
+            qWarning().noquote() << "station link: the server took no connection within" << (nowMs() - start)
+                                 << "ms; the screen's thread does not reconnect yet";
+        hold.lock();
+        // A connection taken counts from when it was seen; one not taken
+        // from when it was asked.
+        if (taken) {
+            link->heardAt = nowMs();
+            link->heardAddress = address;
+        } else {
+            link->unheardAt = start;
+        }
+        link->wake.wait_for(hold, std::chrono::milliseconds(kReachEveryMs), [link] { return link->stopping; });
     }
 }
 
@@ -172,9 +226,11 @@ void start(const DbConfig &config)
     link->watch.reset(QThread::create([link] { watchUntilStopped(link); }));
     link->worker.reset(QThread::create([link] { workUntilStopped(link); }));
     link->cutter.reset(QThread::create([link] { cutWhileAway(link); }));
+    link->prober.reset(QThread::create([link] { probeUntilStopped(link); }));
     link->watch->start();
     link->worker->start();
     link->cutter->start();
+    link->prober->start();
     theLink() = link;
 }
 
@@ -200,6 +256,7 @@ void stop()
     link->wake.notify_all();
     link->worker->wait();
     link->cutter->wait();
+    link->prober->wait();
     link->watch->wait();
     delete link;
 }
@@ -288,9 +345,9 @@ bool mustNotWait()
     return app && QThread::currentThread() == app->thread() && running();
 }
 
-bool answersQuickly(const DbConfig &config)
+bool answersQuickly(const DbConfig &config, QString *address)
 {
-    if (!mustNotWait())
+    if (!mustNotWait() || !Dialect::overNetwork(config))
         return true;
     Link *link = nullptr;
     {
@@ -301,19 +358,29 @@ bool answersQuickly(const DbConfig &config)
     // link stays while this runs.
     if (!link)
         return true;
-    const qint64 unanswered = link->unansweredAt;
-    if (unanswered != 0 && link->answeredAt <= unanswered)
-        return false;  // not heard since: given up at once
-    const qint64 start = nowMs();
-    const int within = int(std::min<qint64>(kReachMs + 2 * link->answerTook, kReachMostMs));
-    if (Dialect::create(config.backend)->answersWithin(config, within)) {
-        link->unansweredAt = 0;
-        return true;
+    {
+        std::lock_guard<std::mutex> hold(link->lock);
+        const qint64 now = nowMs();
+        // The watch's question out longer than an answer takes, or one it
+        // waited out, is the network not answering since it was heard.
+        const qint64 asked = link->askedAt;
+        const bool unanswered = link->lastHeld || (asked != 0 && now - asked > reachWithinMs(link));
+        if (link->heardAt != 0 && link->heardAt > link->unheardAt && now - link->heardAt <= kHeardFreshMs
+            && !unanswered && !link->heardAddress.isEmpty()) {
+            if (address)
+                *address = link->heardAddress;
+            return true;
+        }
+        link->reachWantedUntil = now + kReachWantedMs;
     }
-    qWarning().noquote() << "station link: the server took no connection within" << (nowMs() - start)
-                         << "ms; the screen's thread does not wait for it";
-    link->unansweredAt = std::max<qint64>(start, 1);
+    link->wake.notify_all();
     return false;
+}
+
+qint64 watchAnswers()
+{
+    std::lock_guard<std::mutex> guard(linkLock());
+    return theLink() ? theLink()->answers.load() : 0;
 }
 
 void ask(QObject *context, const QString &key, const std::function<Answer()> &query)

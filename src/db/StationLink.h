@@ -1,7 +1,9 @@
 #pragma once
 // The station's link to the shop server, kept off the screen's thread: two
-// connections of its own on two threads of their own, and a third thread
-// that cuts what the network holds while the server is away.
+// connections of its own on two threads of their own, a third thread that
+// cuts what the network holds while the server is away, and a fourth that
+// asks whether the server's PC takes a connection before the screen's
+// thread reconnects (answersQuickly).
 //
 // - A watch asks the server a trivial question every second. A question left
 //   unanswered for kAnswerMs (a pulled cable, a link that stopped forwarding)
@@ -33,12 +35,20 @@ namespace StationLink {
 constexpr int kAnswerMs = 4000;
 // How often the watch asks.
 constexpr int kWatchEveryMs = 1000;
-// How long a reconnect on the screen's thread may wait for the server's PC to
-// take a TCP connection before it is given up (answersQuickly): kReachMs, and
-// twice the time the watch's last answer took on a slower link, at most
-// kReachMostMs. A shop's network answers in a millisecond.
+// Whether the screen's thread may reconnect (answersQuickly): the server's
+// PC heard within kHeardFreshMs (about two of the watch's questions), by the
+// watch's answer or by the prober, a thread of the link that, while the
+// screen's thread wants to know and nothing fresh was heard, asks for a
+// plain TCP connection every kReachEveryMs, until kReachWantedMs after it
+// was last wanted. A question (the watch's, the prober's) counts as
+// unanswered after kReachMs, and twice the time the watch's last answer took
+// on a slower link, at most kReachMostMs (a shop's network answers in a
+// millisecond).
 constexpr int kReachMs = 60;
 constexpr int kReachMostMs = 500;
+constexpr int kReachEveryMs = 250;
+constexpr int kReachWantedMs = 30000;
+constexpr int kHeardFreshMs = 2 * kWatchEveryMs;
 // How often, while the server is away, the station's connections are looked
 // at for work still out on the network, which is then cut (ShopDb::cutHeldStatements).
 constexpr int kCutEveryMs = 250;
@@ -71,14 +81,24 @@ QString refusedText();
 // Whether this thread must never wait on the network: the screen's, once the
 // link runs (the link's own threads, jobs and tools may).
 bool mustNotWait();
-// Asked before a connection is opened, or a failed one's cause asked, on a
-// thread that must not wait: whether the server's PC takes a TCP connection
-// within that time. A connection that pulled cable or a stopped link would
-// hold for the connection's time-out is so given up at once; and once it was
-// given up none is tried again there until the watch has heard the server
-// after that, so a window's next reads fail at once too rather than each
-// waiting kReachMs. True on any other thread, and without start().
-bool answersQuickly(const DbConfig &config);
+// Asked before a lost connection is opened again, or its cause asked, on a
+// thread that must not wait: whether the link heard the server's PC within
+// the last kHeardFreshMs (the watch's answer, or the prober finding it take
+// or refuse a TCP connection), with no probe since that heard nothing, no
+// question of the watch unanswered and the server not away; *address is
+// then the numeric address it was heard at, which the reconnect gives libpq
+// beside the name, so nothing is looked up on that thread either. Without
+// it the answer is false at once (the statement fails with the network's
+// sentence, as while the server is away) and the prober is woken, so the
+// next statement after its answer reconnects: a connection a pulled cable
+// or a stopped link would hold for the connection's time-out is so not tried
+// there. True on any other thread, for a server not reached over the
+// network, and without start() (*address left as it is: libpq looks the
+// name up itself). A deliberate open (ShopDb::open) does not ask.
+bool answersQuickly(const DbConfig &config, QString *address);
+// How many answers the watch has had since start() (a test waits for one
+// after what it did to the server).
+qint64 watchAnswers();
 
 // What a query hands back to run on the asker's thread (may be empty: nothing to do).
 using Answer = std::function<void()>;

@@ -9,6 +9,7 @@
 #include "ui/KeyPreview.h"
 #include "ui/MaintenanceBar.h"
 #include "ui/MemoBox.h"
+#include "ui/PostingWait.h"
 #include "ui/WindowRegistry.h"
 #include "ui/publicMod.h"
 
@@ -175,7 +176,10 @@ void Frm_bk_month::CaBut_Click(int Index)
 
 void Frm_bk_month::LoadMonth()
 {
-    const ShopCalendar::Month m = ShopCalendar::load(DTPa->date(), EntryDay, Clock::today());
+    // Read off the screen's thread: the window paints while the network holds it.
+    ShopCalendar::Month m;
+    const QDate shown = DTPa->date(), entry = EntryDay, today = Clock::today();
+    PostingWait::readHeld(this, QStringLiteral("行事曆讀取"), [&] { m = ShopCalendar::load(shown, entry, today); });
     FirstDay = m.first;
     LastDay = m.last;
     m_rows = m.rows;

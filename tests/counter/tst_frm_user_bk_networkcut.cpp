@@ -8,9 +8,9 @@
 // the critical icon and found after, and its repayment, paid once; the
 // reservation page's look-up, told as the network's, never as not on file;
 // a window opened from the idle counter just as the cable goes, on a
-// connection the server had ended before (its reconnect given up at once,
-// never waiting out the connect time-out on the screen's thread), told
-// within 15 s and read once the link is back.
+// connection the server had ended before (read on the link's worker, never
+// waiting out the connect time-out on the screen's thread), told within
+// 15 s and read once the link is back.
 //
 // TAMREL_TEST_CUT_SECONDS shortens the cuts: the idle counter's (60 s by
 // default, the shop's long cut, well past every time-out of a connection)
@@ -54,6 +54,8 @@ using namespace ShopRows;
 namespace {
 const QString kCard = QStringLiteral("Q8806427");
 const QString kNetworkSentence = QStringLiteral("沒有回應或網路中斷");
+// A read the network held, cut once the server counted as away.
+const QString kCutReadSentence = QStringLiteral("沒有回應(網路中斷或逾時)");
 
 int cutSeconds()
 {
@@ -189,10 +191,10 @@ private slots:
 
     // The counter idle on a connection the server ended meanwhile (a restart,
     // a technician), and the cable pulled just then: the calendar opened from
-    // the menu at once reads on the screen's thread, whose reconnect gives up
-    // at once rather than wait out the connect time-out (the watch does not
-    // know yet). The clock never stops, the clerk is told within 15 s, and
-    // once the link is back the same window reads the month.
+    // the menu at once reads on the link's worker, so the screen's thread
+    // does not reconnect for it (the watch does not know of the cut yet).
+    // The clock never stops, the clerk is told within 15 s, and once the
+    // link is back the same window reads the month.
     void aWindowOpenedAsTheCutBeginsNeverWaitsForTheReconnect()
     {
         exec(QStringLiteral("INSERT INTO 行事曆 (日期, 時間, 內容, 員工) VALUES (?, '10:00:00', '盤點', '店員甲')"),
@@ -222,30 +224,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, QStringLiteral("行事曆無法讀取")) >= 0, 16000);
         const qint64 toldAt = told.firstSince(cutAt, QStringLiteral("行事曆無法讀取"));
         QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
-        QVERIFY(told.firstSince(cutAt, kNetworkSentence) >= 0);
+        QVERIFY(told.firstSince(cutAt, kNetworkSentence) >= 0 || told.firstSince(cutAt, kCutReadSentence) >= 0);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QTRY_VERIFY(month && month->isVisible());
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-window-opened"));
         // Asked again meanwhile (the watch already finds the server away, or
-        // the reconnect is still given up): at once each time.
+        // the worker's read waits for its cut): the screen never stops for it.
         month->LoadMonth();
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
-        // The calendar still reads on the screen's thread: opened as the cut
-        // begins, its read of 行事曆 and the reconnect's probes (each given up
-        // within kReachMostMs) go to the server from there until the watch
-        // finds it away. Nothing is sent from then on: asked again once the
-        // server counts as away, the read is refused at once.
+        // Nothing went to the server from the screen's thread over the whole
+        // cut: the calendar reads on the link's worker, and the screen's own
+        // connection is not opened again there while the link hears nothing
+        // of the server's PC.
         QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
-        LoopWatch once;
         month->LoadMonth();
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
         while (clock.elapsed() - cutAt < std::min(cutSeconds(), 20) * 1000)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
-        TAMREL_VERIFY_NOTHING_SENT(once);
+        TAMREL_VERIFY_NOTHING_SENT(watch);
         QVERIFY(server.restore(0));
         QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 25000);
         // Once the watch has heard the server, the screen's connection is made again.

@@ -197,28 +197,15 @@ private slots:
             QSKIP("PostgreSQL's programs are missing");
         }
         QVERIFY(dir.isValid());
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                              | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-        if (geteuid() == 0)
-            QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), dir.path()}) == 0);
-        data = dir.filePath(QStringLiteral("data"));
         QString out;
-        QVERIFY2(OwnCluster::run(bin + QStringLiteral("/initdb"),
-                     {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tamrel"), QStringLiteral("--auth=trust"),
-                      QStringLiteral("--encoding=UTF8"), QStringLiteral("--locale=C")},
-                     &out),
-                 qPrintable(out));
+        data = OwnCluster::makeTrusting(bin, dir.path(), &out);
+        QVERIFY2(!data.isEmpty(), qPrintable(out));
         port = OwnCluster::freePort();
         qputenv("TAMREL_CRASH_PORT", QByteArray::number(port));
         QVERIFY2(startServer(&out), qPrintable(out));
         started = true;
-        DbConfig admin = shopConfig();
-        admin.database = QStringLiteral("postgres");
-        QString error;
-        QVERIFY2(shopDb().open(admin, &error), qPrintable(error));
-        QVERIFY2(shopDb().exec(QStringLiteral("CREATE DATABASE shop")), qPrintable(shopDb().lastError()));
-        shopDb().close();
-        QVERIFY2(shopDb().open(shopConfig(), &error) && shopDb().ensureSchema(&error), qPrintable(error));
+        const QString notMade = OwnCluster::openNewShop(shopConfig());
+        QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
     }
     void cleanupTestCase()
     {

@@ -5,9 +5,11 @@
 // touching the caller's own once the work has ended. What the screen's thread
 // sends to a server while the link runs is counted and named (ScreenSends),
 // and a test build's switch ends the program at the first one.
+#include "LinkHeard.h"
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "db/Dialect.h"
 #include "db/Recordset.h"
 #include "db/ShopDb.h"
 #include "db/StationLink.h"
@@ -156,6 +158,76 @@ private slots:
         }
         QCOMPARE(ScreenSends::since(before), named);
         QCOMPARE(ScreenSends::count() - before, qint64(named.size()));
+    }
+
+    // A connection of the screen's thread found gone is opened again from
+    // there only while the link has just heard the server's PC, and at the
+    // address it heard it at (libpq then looks no name up there). A link
+    // that hears nothing (its server's name known to no resolver): each
+    // statement fails at once with the network's sentence and sends nothing,
+    // while a deliberate open still opens at once. A link that hears the
+    // server: the first statement after the loss reconnects and runs. A file
+    // on this PC reconnects at once.
+    void aReconnectOnTheScreenGoesByWhatTheLinkHeard_data()
+    {
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("the server's PC not heard") << false;
+        QTest::newRow("the server's PC heard") << true;
+    }
+    void aReconnectOnTheScreenGoesByWhatTheLinkHeard()
+    {
+        QFETCH(bool, heard);
+        const DbConfig config = shopDb().config();
+        DbConfig linked = config;
+        if (!heard)
+            linked.host = QStringLiteral("shop-server.invalid");  // a name no resolver knows
+        StationLink::start(linked);
+        const bool overNetwork = Dialect::overNetwork(config);
+        const auto read = [](const QString &road, QString *why) {
+            if (road == QLatin1String("scalar"))
+                return shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, why).toLongLong() == 1;
+            if (road == QLatin1String("recordset")) {
+                Recordset rs = Recordset::open(QStringLiteral("SELECT 卡號 FROM 客戶資料"));
+                *why = rs.error();
+                return !rs.isEOF();
+            }
+            Transaction tx;
+            const bool ok = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '乙'")) && tx.commit();
+            *why = shopDb().lastError();
+            return ok;
+        };
+        for (const QString &road : {QStringLiteral("scalar"), QStringLiteral("recordset"), QStringLiteral("transaction")}) {
+            QString why;
+            if (!overNetwork || heard) {
+                qint64 before = 0;
+                QVERIFY2(LinkHeard::firstTrySucceeds([&] {
+                             shopDb().connection().close();
+                             before = ScreenSends::count();
+                             return read(road, &why);
+                         }),
+                         qPrintable(road + QLatin1Char(' ') + why));
+                if (overNetwork) {
+                    QVERIFY(ScreenSends::since(before).contains(QStringLiteral("(connect)")));
+                    QVERIFY2(shopDb().connection().connectOptions().contains(QStringLiteral("hostaddr=")),
+                             qPrintable(shopDb().connection().connectOptions()));
+                }
+                continue;
+            }
+            shopDb().connection().close();
+            const qint64 before = ScreenSends::count();
+            QVERIFY2(!read(road, &why), qPrintable(road));
+            QVERIFY2(why.startsWith(QStringLiteral("無法連接商店資料庫")), qPrintable(why));
+            QVERIFY2(why.contains(QStringLiteral("伺服器沒有立即接受連線")), qPrintable(why));
+            QCOMPARE(ScreenSends::since(before), QStringList{});
+        }
+        if (overNetwork && !heard) {
+            QVERIFY(!StationLink::answersQuickly(config, nullptr));
+            // A deliberate open is the caller's to wait for: it is not held back.
+            shopDb().close();
+            QString error;
+            QVERIFY2(shopDb().open(config, &error), qPrintable(error));
+            QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(), qint64(1));
+        }
     }
 
     // TAMREL_SCREEN_SENDS_FATAL=1: the first statement sent from the screen's
