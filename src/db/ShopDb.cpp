@@ -1077,11 +1077,27 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     m_reading = !mayWrite;
     const Out out(*this);
     QSqlQuery q(db);
-    if (!q.exec(m_dialect->beginStatement(mayWrite))) {
-        m_beginFailed = failureText(q.lastError().text());
-        noteError(QStringLiteral("begin"), m_beginFailed);
-        endNoSyncWait();
-        return false;
+    bool begun = q.exec(m_dialect->beginStatement(mayWrite));
+    // A connection the server ended (a restart) is found dead only by its
+    // first statement: as a single statement is, the begin is tried once
+    // more on a new connection, nothing having been done in it yet.
+    if (!begun) {
+        const QString first = q.lastError().text();
+        --m_txDepth;
+        const bool revived = m_dialect->connectionLost(db) && reviveIfDropped();
+        ++m_txDepth;
+        if (revived) {
+            db = QSqlDatabase::database(m_connectionName, false);
+            q = QSqlQuery(db);
+            noteSent(m_dialect->beginStatement(mayWrite));
+            begun = q.exec(m_dialect->beginStatement(mayWrite));
+        }
+        if (!begun) {
+            m_beginFailed = failureText(revived ? q.lastError().text() : first);
+            noteError(QStringLiteral("begin"), m_beginFailed);
+            endNoSyncWait();
+            return false;
+        }
     }
     // A writer's id, by which a commit whose answer the network loses is
     // asked after (PostgreSQL).

@@ -13,6 +13,7 @@
 #include "db/Recordset.h"
 #include "db/ShopDb.h"
 #include "db/StationLink.h"
+#include "db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -104,7 +105,7 @@ private slots:
         QTest::addColumn<QString>("lost");
         QTest::addColumn<QString>("road");
         for (const char *lost : {"the server restarted", "the session ended by the server"})
-            for (const char *road : {"scalar", "exec", "recordset"})
+            for (const char *road : {"scalar", "exec", "recordset", "a posting"})
                 QTest::addRow("%s, %s", lost, road) << QString::fromLatin1(lost) << QString::fromLatin1(road);
     }
     void theNextStatementReconnectsTheFirstTime()
@@ -134,6 +135,13 @@ private slots:
                      before = ScreenSends::count();
                      if (road == QLatin1String("scalar"))
                          return shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, &why).toLongLong() == 1;
+                     if (road == QLatin1String("a posting")) {
+                         // Its begin finds the connection dead and is tried again.
+                         Transaction tx;
+                         const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '丙' WHERE 卡號 = 'V1'"));
+                         why = r.error;
+                         return r.ok && r.rowsAffected == 1 && tx.commit();
+                     }
                      if (road == QLatin1String("exec")) {
                          const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '乙' WHERE 卡號 = 'V1'"));
                          why = r.error;
