@@ -21,6 +21,10 @@
 #include <set>
 
 namespace {
+// A statement the server's PC refused (a closed session) fails within this;
+// one the network held fails only after the connection's own time-outs.
+constexpr qint64 kRefusedAtOnceMs = 1000;
+
 const QString kConnectFailed = QStringLiteral("無法連接商店資料庫: ");
 
 // The station connections a held statement of may be cut (cutHeldStatements).
@@ -1077,14 +1081,18 @@ bool ShopDb::begin(bool noSyncWait, bool mayWrite)
     m_reading = !mayWrite;
     const Out out(*this);
     QSqlQuery q(db);
+    QElapsedTimer beginning;
+    beginning.start();
     bool begun = q.exec(m_dialect->beginStatement(mayWrite));
     // A connection the server ended (a restart) is found dead only by its
-    // first statement: as a single statement is, the begin is tried once
-    // more on a new connection, nothing having been done in it yet.
+    // first statement, which the server's PC refuses at once: as a single
+    // statement is, the begin is tried once more on a new connection, nothing
+    // having been done in it yet. One the network held till it gave up is
+    // the cut, told as such and not tried again.
     if (!begun) {
         const QString first = q.lastError().text();
         --m_txDepth;
-        const bool revived = m_dialect->connectionLost(db) && reviveIfDropped();
+        const bool revived = beginning.elapsed() < kRefusedAtOnceMs && m_dialect->connectionLost(db) && reviveIfDropped();
         ++m_txDepth;
         if (revived) {
             db = QSqlDatabase::database(m_connectionName, false);
