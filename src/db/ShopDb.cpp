@@ -292,6 +292,14 @@ ShopDb::ThreadConnection::~ThreadConnection()
     delete m_db;
 }
 
+int NetworkBounds::ownTimeoutAfterCutMs() const
+{
+    const int afterIdle = userTimeoutMs - keepaliveIdleSeconds * 1000;
+    const int interval = keepaliveIntervalSeconds * 1000;
+    const int checks = std::max(1, (afterIdle + interval - 1) / interval);
+    return std::min(userTimeoutMs, checks * interval);
+}
+
 QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(Dialect::create(c.backend)->driverName(), name);
@@ -306,13 +314,14 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
         db.setPassword(c.password);
         // The driver passes the options on to libpq with blanks between them:
         // a file name goes in quotes, its quotes and backslashes escaped.
-        QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(kConnectTimeoutSeconds) + c.sslmode;
+        const NetworkBounds &n = c.network;
+        QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(n.connectTimeoutSeconds) + c.sslmode;
         options += QStringLiteral(";keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3"
                                   ";tcp_user_timeout=%4")
-                       .arg(kKeepaliveIdle)
-                       .arg(kKeepaliveInterval)
-                       .arg(kKeepaliveCount)
-                       .arg(kUserTimeoutMs);
+                       .arg(n.keepaliveIdleSeconds)
+                       .arg(n.keepaliveIntervalSeconds)
+                       .arg(n.keepaliveCount)
+                       .arg(n.userTimeoutMs);
         if (!c.applicationName.isEmpty())
             options += QStringLiteral(";application_name='%1'").arg(c.applicationName);
         if (!c.sslrootcert.isEmpty()) {
@@ -325,10 +334,10 @@ QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
     return db;
 }
 
-void ShopDb::startSession(const QSqlDatabase &db, const Dialect &dialect)
+void ShopDb::startSession(const QSqlDatabase &db, const Dialect &dialect, const DbConfig &config)
 {
     QSqlQuery q(db);
-    for (const QString &sql : dialect.sessionStatements())
+    for (const QString &sql : dialect.sessionStatements(config))
         if (!q.exec(sql))
             qWarning().noquote() << "shop database: session setting" << sql << "failed:" << q.lastError().text();
 }
@@ -399,7 +408,7 @@ bool ShopDb::connect(QString *error)
         // asked again (the cause found would cost as long once more).
         // Nor asked on the screen's thread when the PC no longer takes a
         // connection at once: the network went meanwhile.
-        m_connectCause = opening.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 || !StationLink::answersQuickly(m_config)
+        m_connectCause = opening.elapsed() >= m_config.network.connectTimeoutSeconds * 1000 - 500 || !StationLink::answersQuickly(m_config)
                              ? ConnectFailure::Unreachable
                              : m_dialect->connectFailure(m_config);
         noteError(QStringLiteral("connect"), e);
@@ -415,7 +424,7 @@ bool ShopDb::connect(QString *error)
     // network like any statement: cut with the rest once the server is away.
     listForCuts(db);
     const Out out(*this);
-    startSession(db, *m_dialect);
+    startSession(db, *m_dialect, m_config);
     bool fresh = false;
     QString why;
     // Connections opened at once (stations' first starts, a job's) make a
