@@ -6,12 +6,12 @@
 // - A watch asks the server a trivial question every second. A question left
 //   unanswered for the silence bound of the config it was started with
 //   (NetworkBounds::silenceMs, 4 s by default: a pulled cable, a link that
-//   stopped forwarding) marks the server away until an answer comes again; while it is away no
-//   statement and no reconnect of the station waits on the network (they fail
-//   at once with awayText(), ShopDb's gate), so the screen keeps painting and
-//   answering; what another connection of the station already had out on
-//   the network then (a statement, rows, a commit) is cut, so its wait ends
-//   too. A refusal that comes quickly (the server stopped or starting, a
+//   stopped forwarding) marks the server away until an answer comes again;
+//   while it is away no statement and no reconnect of the station waits on
+//   the network (they fail at once with awayText(), ShopDb's gate), so the
+//   screen keeps painting and answering; what another connection of the
+//   station already had out on the network then (a statement, rows, a
+//   commit) is cut, so its wait ends too. A refusal that comes quickly (the server stopped or starting, a
 //   login refused) marks nothing: statements find those themselves, at once.
 // - A worker runs the screen's timed queries (ask: the reservation poll, the
 //   reading alert) and a posting the screen waits for (run), so a query held

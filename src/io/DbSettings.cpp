@@ -43,6 +43,7 @@ QString valueCutBySemicolon(const QString &path)
     }
     return {};
 }
+
 // One key of [network]: its name, the bound it sets and the range it takes.
 struct NetworkKey {
     const char *name;

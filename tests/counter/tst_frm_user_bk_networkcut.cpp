@@ -276,16 +276,20 @@ private slots:
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
+        // The person's typing is not the network's: it is left out of the bound.
+        const qint64 typedFrom = clock.elapsed();
         XScreen::Typist typist;
         typist.play(XScreen::Keys().person(QStringLiteral("A01\rSECRET-1\r")));
         QVERIFY(typist.waitDone());
+        const qint64 typing = clock.elapsed() - typedFrom;
         const QString notRead = Frm_login::kAccountsNotRead.section(QLatin1Char(','), 0, 0);
         QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, notRead) >= 0, cut.toldWithinMs);
         const qint64 toldAt = told.firstSince(cutAt, notRead);
         QCOMPARE(told.firstSince(cutAt, kNetworkSentence), toldAt);
         QCOMPARE(told.firstCriticalSince(cutAt), toldAt);
         QCOMPARE(told.firstSince(cutAt, QStringLiteral("員工帳號或密碼錯誤")), -1);
-        QVERIFY2(toldAt - cutAt <= cut.toldWithinMs, qPrintable(QString::number(toldAt - cutAt)));
+        QVERIFY2(toldAt - cutAt - typing <= cut.toldWithinMs,
+                 qPrintable(QStringLiteral("%1 - %2").arg(toldAt - cutAt).arg(typing)));
         backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
