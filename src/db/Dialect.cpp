@@ -393,7 +393,7 @@ public:
     // A page cache of 64 MB (SQLite's own is 2 MB): the start of day reads
     // the open lines of a shop with a million rental lines, which a small
     // cache reads again from the file at every login.
-    QStringList sessionStatements() const override
+    QStringList sessionStatements(const DbConfig &) const override
     {
         return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
                 QStringLiteral("PRAGMA cache_size=-65536")};
@@ -661,7 +661,7 @@ public:
     {
         return {{QStringLiteral("PRAGMA main.synchronous=NORMAL")}, {}, {QStringLiteral("PRAGMA main.synchronous=FULL")}};
     }
-    ReadOnly readOnly() const override
+    ReadOnly readOnly(const DbConfig &) const override
     {
         return {{QStringLiteral("PRAGMA query_only = ON")}, {}, {QStringLiteral("PRAGMA query_only = OFF")}};
     }
@@ -721,15 +721,16 @@ public:
     // kLockWaitSeconds (SQLSTATE 55P03, told in words by ShopDb::failureText)
     // instead of holding the counter until that session ends; a transaction
     // left silent kIdleInTransactionSeconds is ended by the server.
-    QStringList sessionStatements() const override
+    QStringList sessionStatements(const DbConfig &config) const override
     {
+        const NetworkBounds &n = config.network;
         return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit = off"),
                 QStringLiteral("SET lock_timeout = '%1s'").arg(kLockWaitSeconds),
-                QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepaliveIdle),
-                QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepaliveInterval),
-                QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepaliveCount),
-                QStringLiteral("SET tcp_user_timeout = %1").arg(kUserTimeoutMs),
-                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(kKeepaliveInterval),
+                QStringLiteral("SET tcp_keepalives_idle = %1").arg(n.keepaliveIdleSeconds),
+                QStringLiteral("SET tcp_keepalives_interval = %1").arg(n.keepaliveIntervalSeconds),
+                QStringLiteral("SET tcp_keepalives_count = %1").arg(n.keepaliveCount),
+                QStringLiteral("SET tcp_user_timeout = %1").arg(n.userTimeoutMs),
+                QStringLiteral("SET client_connection_check_interval = '%1s'").arg(n.keepaliveIntervalSeconds),
                 QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(kIdleInTransactionSeconds)};
     }
     QString columnType(ColType t) const override
@@ -847,11 +848,11 @@ public:
     // After it: what a SELECT can take for the session outside its
     // transaction goes (advisory locks, temporary tables, sequence values,
     // settings), and the session's own settings are made again.
-    ReadOnly readOnly() const override
+    ReadOnly readOnly(const DbConfig &config) const override
     {
         QStringList after{QStringLiteral("SELECT pg_advisory_unlock_all()"), QStringLiteral("DISCARD TEMP"),
                           QStringLiteral("DISCARD SEQUENCES"), QStringLiteral("RESET ALL")};
-        after << sessionStatements();
+        after << sessionStatements(config);
         return {{}, {QStringLiteral("SET TRANSACTION READ ONLY")}, after};
     }
     // Advisory locks of their own first key, apart from the key locks

@@ -76,8 +76,9 @@ public:
     // a name of the server's code, not words) tells a missing role from a
     // pg_hba.conf refusal, which share 28000.
     static ConnectFailure failureOfSqlState(const QString &sqlState, const QString &raisedIn = {});
-    // Statements run on every new connection before anything else.
-    virtual QStringList sessionStatements() const = 0;
+    // Statements run on every new connection before anything else (with
+    // the config's network bounds on the server's end).
+    virtual QStringList sessionStatements(const DbConfig &config) const = 0;
     // A read that walks a whole table once, front to back (a list streamed
     // off the screen's thread), keeps no page it has read: the statement
     // that shrinks the connection's page cache for it (scanning) and the one
@@ -314,11 +315,12 @@ public:
     // statement): what runs before it begins, right after, and after it ends.
     // SQLite refuses every write on the connection while query_only is on;
     // PostgreSQL refuses writes, setval() and nextval() among them, in a
-    // READ ONLY transaction.
+    // READ ONLY transaction, and after it sets the session's settings
+    // (sessionStatements of the connection's config) again.
     struct ReadOnly {
         QStringList before, inside, after;
     };
-    virtual ReadOnly readOnly() const = 0;
+    virtual ReadOnly readOnly(const DbConfig &config) const = 0;
     // A typed text prepared as one statement, refused when it holds a second
     // (behind a quote or a comment alike): the statement to run in its place,
     // one to run once the transaction has ended (empty when none), or the

@@ -300,6 +300,14 @@ ShopDb::ThreadConnection::~ThreadConnection()
     delete m_db;
 }
 
+int NetworkBounds::ownTimeoutAfterCutMs() const
+{
+    const int afterIdle = userTimeoutMs - keepaliveIdleSeconds * 1000;
+    const int interval = keepaliveIntervalSeconds * 1000;
+    const int checks = std::max(1, (afterIdle + interval - 1) / interval);
+    return std::min(userTimeoutMs, checks * interval);
+}
+
 QSqlDatabase ShopDb::addConnection(const DbConfig &c, const QString &name)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(Dialect::create(c.backend)->driverName(), name);
@@ -326,13 +334,14 @@ void ShopDb::setConnectOptions(QSqlDatabase &db, const DbConfig &c)
 {
     // The driver passes the options on to libpq with blanks between them:
     // a file name goes in quotes, its quotes and backslashes escaped.
-    QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(kConnectTimeoutSeconds) + c.sslmode;
+    const NetworkBounds &n = c.network;
+    QString options = QStringLiteral("connect_timeout=%1;sslmode=").arg(n.connectTimeoutSeconds) + c.sslmode;
     options += QStringLiteral(";keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3"
                               ";tcp_user_timeout=%4")
-                   .arg(kKeepaliveIdle)
-                   .arg(kKeepaliveInterval)
-                   .arg(kKeepaliveCount)
-                   .arg(kUserTimeoutMs);
+                   .arg(n.keepaliveIdleSeconds)
+                   .arg(n.keepaliveIntervalSeconds)
+                   .arg(n.keepaliveCount)
+                   .arg(n.userTimeoutMs);
     if (!c.applicationName.isEmpty())
         options += QStringLiteral(";application_name='%1'").arg(c.applicationName);
     if (!c.sslrootcert.isEmpty()) {
@@ -347,10 +356,10 @@ void ShopDb::setConnectOptions(QSqlDatabase &db, const DbConfig &c)
     db.setConnectOptions(options);
 }
 
-void ShopDb::startSession(const QSqlDatabase &db, const Dialect &dialect)
+void ShopDb::startSession(const QSqlDatabase &db, const Dialect &dialect, const DbConfig &config)
 {
     QSqlQuery q(db);
-    for (const QString &sql : dialect.sessionStatements())
+    for (const QString &sql : dialect.sessionStatements(config))
         if (!q.exec(sql))
             qWarning().noquote() << "shop database: session setting" << sql << "failed:" << q.lastError().text();
 }
@@ -426,7 +435,7 @@ bool ShopDb::connect(QString *error, Opening opening)
         // Nor asked on the screen's thread for a reconnect when the link no
         // longer hears the server's PC: the network went meanwhile.
         const bool heard = opening == Opening::Open || StationLink::answersQuickly(m_config, &reach.hostaddr);
-        m_connectCause = took.elapsed() >= kConnectTimeoutSeconds * 1000 - 500 || !heard
+        m_connectCause = took.elapsed() >= m_config.network.connectTimeoutSeconds * 1000 - 500 || !heard
                              ? ConnectFailure::Unreachable
                              : m_dialect->connectFailure(reach);
         noteError(QStringLiteral("connect"), e);
@@ -442,7 +451,7 @@ bool ShopDb::connect(QString *error, Opening opening)
     // network like any statement: cut with the rest once the server is away.
     listForCuts(db);
     const Out out(*this);
-    startSession(db, *m_dialect);
+    startSession(db, *m_dialect, m_config);
     bool fresh = false;
     QString why;
     // Connections opened at once (stations' first starts, a job's) make a

@@ -18,6 +18,45 @@
 #include <unordered_map>
 
 
+// How a connection to the shop server finds a lost network (database.ini
+// [network]; the defaults are the shop's, the tests that cut a real link run
+// shorter ones). TCP keepalives after keepaliveIdleSeconds of silence, every
+// keepaliveIntervalSeconds; data unacknowledged for userTimeoutMs, or
+// keepalives unanswered that long, drop the connection. Both ends are set
+// (the options of libpq, the server's settings for the session), so with the
+// shop's bounds a station cut off by a power failure or a pulled cable has
+// its session ended by the server in about 11 seconds when it was idle,
+// within about a minute when an answer was still on its way (the server's
+// resends, ever further apart, are where the limit is checked), and a
+// statement waiting for a server cut off fails as soon. The station's own
+// watch (db/StationLink) counts the server away once its question goes
+// unanswered for silenceMs, and then cuts the work still out: it must find a
+// cut before a connection gives up by itself (ownTimeoutAfterCutMs), or the
+// work fails as a connection lost instead, and its reconnect waits out the
+// connect time-out. So a posting is told within 15 s of a cut with the shop's
+// bounds: the watch finds it within about 5 s, and a reconnect begun just
+// before it waits the connect time-out of 10 s (io/DbSettings refuses bounds
+// whose watch would come too late).
+struct NetworkBounds {
+    // The watch's question unanswered this long counts the server away.
+    int silenceMs = 4000;
+    // How long a connection to the shop server waits for it to answer (libpq's connect_timeout).
+    int connectTimeoutSeconds = 10;
+    int keepaliveIdleSeconds = 5;
+    int keepaliveIntervalSeconds = 2;
+    int keepaliveCount = 3;
+    int userTimeoutMs = 10000;
+
+    // The soonest after a cut that a connection gives up on the silent link
+    // by itself: its own data unanswered for the user time-out, or, waiting
+    // for an answer, the keepalive check at which the last word heard is the
+    // user time-out old (the kernel then ignores the count). While the server
+    // answers, a check goes every idle seconds, so the last answered one may
+    // be that long before the cut; the checks after it come every interval.
+    // 6 s with the shop's bounds.
+    int ownTimeoutAfterCutMs() const;
+};
+
 struct DbConfig {
     Backend backend = Backend::SQLite;
     QString sqliteFile;      // SQLite: the database file
@@ -41,22 +80,9 @@ struct DbConfig {
     // thread, given to libpq beside host so it looks nothing up (host still
     // names the server for TLS). Empty in the settings: libpq looks host up.
     QString hostaddr;
+    // PostgreSQL: how the connections find a lost network (above).
+    NetworkBounds network;
 };
-
-// How a connection to the shop server notices a peer that is gone: TCP
-// keepalives after kKeepaliveIdle seconds of silence, every kKeepaliveInterval
-// seconds; data unacknowledged for kUserTimeoutMs, or keepalives unanswered
-// that long, drop it. Both ends are set (the options of libpq, the server's
-// settings for the session), so a station cut off by a power failure or a
-// pulled cable has its session ended by the server in about 11 seconds when
-// it was idle, within about a minute when an answer was still on its way
-// (the server's resends, ever further apart, are where the limit is
-// checked), and a
-// statement waiting for a server cut off fails as soon (a posting is told
-// within 15 s of a cut).
-// How long a connection to the shop server waits for it to answer.
-constexpr int kConnectTimeoutSeconds = 10;
-constexpr int kKeepaliveIdle = 5, kKeepaliveInterval = 2, kKeepaliveCount = 3, kUserTimeoutMs = 10000;
 
 // What a statement did. A failure carries the database's error text; callers
 // report it and never follow it with a success message.
@@ -97,10 +123,10 @@ public:
     // SQLite, through a local socket, or while it is not open).
     QString serverAddress() const;
     // Gives a newly opened connection the station's session settings
-    // (Dialect::sessionStatements: keepalives and time-outs on the server's
-    // end, the lock wait): every connection of a station opens through it,
-    // the station's own, a job's and the heartbeat's.
-    static void startSession(const QSqlDatabase &db, const Dialect &dialect);
+    // (Dialect::sessionStatements: the config's keepalives and time-outs on
+    // the server's end, the lock wait): every connection of a station opens
+    // through it, the station's own, a job's and the heartbeat's.
+    static void startSession(const QSqlDatabase &db, const Dialect &dialect, const DbConfig &config);
 
     bool open(const DbConfig &config, QString *error = nullptr);
     void close();
@@ -201,7 +227,7 @@ public:
     // now, but except's (the station link's watch, once it finds the server
     // away): the wait for the answer ends at once with the connection lost,
     // in the away sentence, instead of after the connection's own time-out
-    // (about 11 s). An idle connection is left as it is; its next statement
+    // (NetworkBounds: about 11 s with the shop's bounds). An idle connection is left as it is; its next statement
     // is refused at once while the server is away. Returns how many were cut.
     static int cutHeldStatements(const ShopDb *except);
     // Marks this connection's work out on the network while it lives

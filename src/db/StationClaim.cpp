@@ -136,7 +136,7 @@ void beatUntilStopped(const std::shared_ptr<Held> &h)
             if (!db.isOpen()) {
                 QString refused;
                 if (db.open())
-                    ShopDb::startSession(db, *dialect);
+                    ShopDb::startSession(db, *dialect, h->config);
                 else
                     refused = ShopDb::refusalText(dialect->connectFailure(h->config), h->config, db.lastError().text());
                 std::lock_guard<std::mutex> guard(registryLock);

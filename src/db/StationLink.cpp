@@ -111,7 +111,7 @@ void watchUntilStopped(Link *link)
         // A failure that came at once (the server stopped, a login refused)
         // is found by the station's own statements as fast: only one the
         // network held marks the server away.
-        const bool held = !why.isEmpty() && took >= kAnswerMs;
+        const bool held = !why.isEmpty() && took >= link->config.network.silenceMs;
         if (held)
             link->detail = why;
         link->lastHeld = held;
@@ -127,7 +127,7 @@ void watchUntilStopped(Link *link)
 // While the server is away, what the station's other connections have out
 // on the network (a statement, rows being read, a commit) is cut, so their
 // threads, the screen's among them, wait no longer than the watch took to
-// find it away (kAnswerMs), not the connection's own time-out.
+// find it away (the silence bound), not the connection's own time-out.
 void cutWhileAway(Link *link)
 {
     std::unique_lock<std::mutex> hold(link->lock);
@@ -216,6 +216,11 @@ void post(Item item)
 
 }  // namespace
 
+int findsACutWithinMs(const NetworkBounds &bounds)
+{
+    return kWatchEveryMs + bounds.silenceMs + kCutEveryMs;
+}
+
 void start(const DbConfig &config)
 {
     std::lock_guard<std::mutex> guard(linkLock());
@@ -274,7 +279,7 @@ bool away()
     if (!link)
         return false;
     const qint64 asked = link->askedAt;
-    return link->lastHeld || (asked != 0 && nowMs() - asked >= kAnswerMs);
+    return link->lastHeld || (asked != 0 && nowMs() - asked >= link->config.network.silenceMs);
 }
 
 QString awayDetail()
@@ -284,7 +289,7 @@ QString awayDetail()
     if (!link)
         return {};
     const qint64 asked = link->askedAt;
-    if (asked != 0 && nowMs() - asked >= kAnswerMs)
+    if (asked != 0 && nowMs() - asked >= link->config.network.silenceMs)
         return QStringLiteral("伺服器 %1 秒沒有回應").arg((nowMs() - asked) / 1000);
     std::lock_guard<std::mutex> hold(link->lock);
     return link->lastHeld ? link->detail : QString();

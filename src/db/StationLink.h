@@ -6,13 +6,14 @@
 // thread reconnects (answersQuickly).
 //
 // - A watch asks the server a trivial question every second. A question left
-//   unanswered for kAnswerMs (a pulled cable, a link that stopped forwarding)
-//   marks the server away until an answer comes again; while it is away no
-//   statement and no reconnect of the station waits on the network (they fail
-//   at once with awayText(), ShopDb's gate), so the screen keeps painting and
-//   answering; what another connection of the station already had out on
-//   the network then (a statement, rows, a commit) is cut, so its wait ends
-//   too. A refusal that comes quickly (the server stopped or starting, a
+//   unanswered for the silence bound of the config it was started with
+//   (NetworkBounds::silenceMs, 4 s by default: a pulled cable, a link that
+//   stopped forwarding) marks the server away until an answer comes again;
+//   while it is away no statement and no reconnect of the station waits on
+//   the network (they fail at once with awayText(), ShopDb's gate), so the
+//   screen keeps painting and answering; what another connection of the
+//   station already had out on the network then (a statement, rows, a
+//   commit) is cut, so its wait ends too. A refusal that comes quickly (the server stopped or starting, a
 //   login refused) marks nothing: statements find those themselves, at once.
 // - A worker runs the screen's timed queries (ask: the reservation poll, the
 //   reading alert) and a posting the screen waits for (run), so a query held
@@ -31,9 +32,8 @@
 
 namespace StationLink {
 
-// How long the watch's question may go unanswered before the server counts as away.
-constexpr int kAnswerMs = 4000;
-// How often the watch asks.
+// How often the watch asks. How long its question may go unanswered before
+// the server counts as away is the config's (NetworkBounds::silenceMs).
 constexpr int kWatchEveryMs = 1000;
 // Whether the screen's thread may reconnect (answersQuickly): the server's
 // PC heard within kHeardFreshMs (about two of the watch's questions), by the
@@ -52,6 +52,13 @@ constexpr int kHeardFreshMs = 2 * kWatchEveryMs;
 // How often, while the server is away, the station's connections are looked
 // at for work still out on the network, which is then cut (ShopDb::cutHeldStatements).
 constexpr int kCutEveryMs = 250;
+// How long after a cut the watch has found the server away and the work then
+// out on the network is cut, at most: the watch's next question goes up to
+// kWatchEveryMs after the cut, is left unanswered for the silence bound, and
+// the cutter looks every kCutEveryMs (5.25 s with the shop's bounds). A
+// connection's own time-out must come later (NetworkBounds::ownTimeoutAfterCutMs),
+// or it fails the work first as a connection lost.
+int findsACutWithinMs(const NetworkBounds &bounds);
 
 void start(const DbConfig &config);
 // Joins both threads and closes their connections (the end of a run).

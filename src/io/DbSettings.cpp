@@ -1,5 +1,7 @@
 #include "io/DbSettings.h"
 
+#include "core/FieldReader.h"
+#include "db/StationLink.h"
 #include "io/DatabaseFolder.h"
 #include "io/ShopFolder.h"
 
@@ -40,6 +42,62 @@ QString valueCutBySemicolon(const QString &path)
             return line.left(equals).trimmed();
     }
     return {};
+}
+
+// One key of [network]: its name, the bound it sets and the range it takes.
+struct NetworkKey {
+    const char *name;
+    int NetworkBounds::*bound;
+    int least, most;
+};
+
+const NetworkKey kNetworkKeys[] = {
+    {"silence_ms", &NetworkBounds::silenceMs, 500, 60000},
+    // libpq takes less than 2 seconds as 2.
+    {"connect_timeout_s", &NetworkBounds::connectTimeoutSeconds, 2, 60},
+    {"keepalive_idle_s", &NetworkBounds::keepaliveIdleSeconds, 1, 600},
+    {"keepalive_interval_s", &NetworkBounds::keepaliveIntervalSeconds, 1, 60},
+    {"keepalive_count", &NetworkBounds::keepaliveCount, 1, 20},
+    {"user_timeout_ms", &NetworkBounds::userTimeoutMs, 1000, 600000},
+};
+
+// [network]: each key through the reader of whole numbers, absent or empty
+// for the shop's value; the first refusal names its key.
+NetworkBounds readNetwork(const QSettings &ini, QString *refusal)
+{
+    const NetworkBounds shop;
+    NetworkBounds n;
+    for (const NetworkKey &key : kNetworkKeys) {
+        const QString name = QString::fromLatin1(key.name);
+        // A value with a comma comes back as a list: read whole, and refused.
+        const QString typed = ini.value(QStringLiteral("network/") + name).toStringList().join(QLatin1Char(','));
+        const FieldReader::Reading r = FieldReader::read(FieldReader::count(name, key.least, key.most).orEmpty(), typed);
+        if (!r.ok()) {
+            if (refusal->isEmpty())
+                *refusal = QStringLiteral("database.ini [network] 的設定有誤: %1;請修正,或刪除這一行改用預設值 %2,然後重新啟動程式.")
+                               .arg(r.refusal)
+                               .arg(shop.*key.bound);
+            continue;
+        }
+        if (!r.empty)
+            n.*key.bound = int(r.whole);
+    }
+    // The watch must find a cut before the connections give up by
+    // themselves, or the work fails as a lost connection and waits out a
+    // reconnect (ShopDb.h).
+    const int finds = StationLink::findsACutWithinMs(n);
+    if (refusal->isEmpty() && finds >= n.ownTimeoutAfterCutMs())
+        *refusal = QStringLiteral("database.ini [network] 的 silence_ms=%1 太長: 網路中斷後程式最晚 %2 毫秒才發現(silence_ms 再加 %7),"
+                                  "但連線本身依 user_timeout_ms=%3、keepalive_idle_s=%4、keepalive_interval_s=%5 最快 %6 毫秒就會自行中斷,"
+                                  "程式必須先發現;請縮短 silence_ms 或加長 user_timeout_ms,然後重新啟動程式.")
+                       .arg(n.silenceMs)
+                       .arg(finds)
+                       .arg(n.userTimeoutMs)
+                       .arg(n.keepaliveIdleSeconds)
+                       .arg(n.keepaliveIntervalSeconds)
+                       .arg(n.ownTimeoutAfterCutMs())
+                       .arg(finds - n.silenceMs);
+    return n;
 }
 }  // namespace
 
@@ -96,6 +154,10 @@ DbConfig load(const QString &netIp, const QString &netDb, QString *error)
     const QString portPart = netIp.section(QLatin1Char(','), 1, 1).trimmed();
     if (!portPart.isEmpty() && portPart.toInt() > 0)
         c.port = portPart.toInt();
+    QString networkRefusal;
+    c.network = readNetwork(ini, &networkRefusal);
+    if (!networkRefusal.isEmpty() && error && error->isEmpty())
+        *error = networkRefusal;
     c.database = netDb;
     c.sqliteFile = QDir(DatabaseFolder::path()).filePath(netDb + QStringLiteral(".db"));
     return c;

@@ -41,6 +41,7 @@ Login stationLogin()
     l.user = s.libraryUser;
     l.password = s.libraryPassword;
     l.sslmode = s.librarySslMode;
+    l.network = shopDb().config().network;
     return l;
 }
 
@@ -127,14 +128,15 @@ Connection::Connection(const Login &login) : m_login(login)
     // A link that goes silent ends a wait for the server as the shop's own
     // connections do (keepalives, then the user time-out), rather than never.
     const int connectSeconds = qMax(1, (login.probeMs + 999) / 1000);
+    const NetworkBounds &n = login.network;
     db.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2;keepalives=1;keepalives_idle=%3;"
                                         "keepalives_interval=%4;keepalives_count=%5;tcp_user_timeout=%6")
                              .arg(connectSeconds)
                              .arg(knownSslMode(login.sslmode))
-                             .arg(kKeepaliveIdle)
-                             .arg(kKeepaliveInterval)
-                             .arg(kKeepaliveCount)
-                             .arg(kUserTimeoutMs));
+                             .arg(n.keepaliveIdleSeconds)
+                             .arg(n.keepaliveIntervalSeconds)
+                             .arg(n.keepaliveCount)
+                             .arg(n.userTimeoutMs));
     QElapsedTimer opening;
     opening.start();
     if (!db.open()) {

@@ -28,9 +28,13 @@ struct Login {
     QString sslmode = QStringLiteral("require");
     int probeMs = 1500;      // how long the TCP probe waits
     int statementMs = 4000;  // how long one statement may run (statement_timeout)
+    // The keepalives and the user time-out: the shop connection's
+    // (database.ini [network]); the connect time-out follows probeMs.
+    NetworkBounds network;
 };
 
-// The login this station uses now (DBIP and station.ini [library]).
+// The login this station uses now (DBIP and station.ini [library], the
+// shop connection's network bounds).
 Login stationLogin();
 
 // The library server test: DBIP resolved and its port taking a TCP

@@ -252,7 +252,7 @@ Run readOnlyRun(const QString &sql, BackgroundJob *job)
         out.logLine = errorEntry(ShopDb::kNotOpen);
         return out;
     }
-    const Dialect::ReadOnly readOnly = db.dialect().readOnly();
+    const Dialect::ReadOnly readOnly = db.dialect().readOnly(db.config());
     for (const QString &statement : readOnly.before)
         if (error.isEmpty() && !db.exec(statement))
             error = db.lastError();

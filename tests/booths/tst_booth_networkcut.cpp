@@ -5,7 +5,9 @@
 // bar's clock keeps ticking, the clerk is told within 15 s and the booth stays
 // in use; once the link is back the same 結帳 closes the bill, once.
 //
-// TAMREL_TEST_CUT_SECONDS shortens the cut (20 s at most).
+// The station runs the cut tests' short network bounds (CutServer): the 15 s
+// of the shop's bounds is their CutTimes::toldWithinMs, and the cut is sat
+// out a second past it.
 #include "CutServer.h"
 #include "ScreenWatch.h"
 #include "ShopRows.h"
@@ -33,14 +35,6 @@
 
 using namespace ShopRows;
 
-namespace {
-int cutSeconds()
-{
-    const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
-    return s > 0 ? std::min(s, 20) : 20;
-}
-}  // namespace
-
 class TestBoothNetworkCut : public QObject {
     Q_OBJECT
     CutServer server;
@@ -48,6 +42,7 @@ class TestBoothNetworkCut : public QObject {
     TamrelMDI *main = nullptr;
     QElapsedTimer clock;
     ToldLog told;
+    const CutTimes cut{CutServer::shortBounds()};
 
 private slots:
     void initTestCase()
@@ -75,6 +70,7 @@ private slots:
         main->Timer1->start();
         QTest::qWait(1500);  // the link's watch answered once
         QVERIFY(!StationLink::away());
+        QCOMPARE(shopDb().config().network.silenceMs, CutServer::shortBounds().silenceMs);
     }
     void cleanup()
     {
@@ -107,16 +103,16 @@ private slots:
         const qint64 cutAt = clock.elapsed();
         auto boxWatch = std::make_unique<PostingWatch>(d, QStringLiteral("networkcut-booth-checkout-waiting"));
         QTimer::singleShot(0, d, [d] { d->Cmdclose->Click(); });
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, cut.toldWithinMs + 1000);
         const QString said = boxWatch->said;
         boxWatch.reset();
-        QVERIFY2(said.startsWith(QStringLiteral("結帳存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+        QVERIFY2(said.startsWith(QStringLiteral("結帳存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= cut.countedSeconds,
                  qPrintable(said));
         QVERIFY(!d->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000,
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= cut.toldWithinMs,
                  qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         QVERIFY(d->isVisible());  // the bill stays for the next try
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+        while (clock.elapsed() - cutAt < cut.sitOutMs)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
@@ -163,7 +159,7 @@ private slots:
         PostingResult r;
         // On the link's worker, as the start dialog runs it.
         StationLink::run([&r, &request] { r = BoothSessions::start(1, request, Clock::now()); });
-        QVERIFY2(clock.elapsed() - cutAt <= 15000, qPrintable(QString::number(clock.elapsed() - cutAt)));
+        QVERIFY2(clock.elapsed() - cutAt <= cut.toldWithinMs, qPrintable(QString::number(clock.elapsed() - cutAt)));
         QVERIFY2(r.failed(), qPrintable(r.message));
         QVERIFY2(r.message.startsWith(BoothSessions::kStateNotRead), qPrintable(r.message));
         QVERIFY2(r.message.contains(QStringLiteral("沒有回應")), qPrintable(r.message));

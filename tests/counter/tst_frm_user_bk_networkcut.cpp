@@ -12,9 +12,11 @@
 // waiting out the connect time-out on the screen's thread), told within
 // 15 s and read once the link is back.
 //
-// TAMREL_TEST_CUT_SECONDS shortens the cuts: the idle counter's (60 s by
-// default, the shop's long cut, well past every time-out of a connection)
-// and the rest (20 s at most: past the 15 s the clerk is told within).
+// The station runs the cut tests' short network bounds (CutServer), so the
+// 15 s the clerk is told within with the shop's bounds is theirs
+// (CutTimes::toldWithinMs); the idle counter's cut is a long one, well past
+// every time-out of a connection, the others are sat out a second past the
+// bound the clerk is told within.
 #include "CutServer.h"
 #include "PgConnection.h"
 #include "ScreenWatch.h"
@@ -57,11 +59,6 @@ const QString kNetworkSentence = QStringLiteral("沒有回應或網路中斷");
 // A read the network held, cut once the server counted as away.
 const QString kCutReadSentence = QStringLiteral("沒有回應(網路中斷或逾時)");
 
-int cutSeconds()
-{
-    const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
-    return s > 0 ? s : 60;
-}
 }  // namespace
 
 class TestCounterNetworkCut : public QObject {
@@ -73,6 +70,7 @@ class TestCounterNetworkCut : public QObject {
     // When each message came, since the test's clock started.
     QElapsedTimer clock;
     ToldLog told;
+    const CutTimes cut{CutServer::shortBounds()};
 
     // The cart as the sign-in and a scan would have left it: a zero-rent
     // member and one book.
@@ -97,9 +95,9 @@ class TestCounterNetworkCut : public QObject {
              {kCard, Money::whole(1).toColumn(), Money::whole(30).toColumn()});
     }
     // The rest of the cut sat out with the screen watched, then the link back.
-    void backAfterTheCut(qint64 cutAt, const ScreenWatch &watch, int seconds = cutSeconds())
+    void backAfterTheCut(qint64 cutAt, const ScreenWatch &watch)
     {
-        while (clock.elapsed() - cutAt < seconds * 1000)
+        while (clock.elapsed() - cutAt < cut.sitOutMs)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
@@ -143,6 +141,7 @@ private slots:
         QVERIFY(XScreen::activate(w));
         QTest::qWait(1500);  // the link's watch answered once
         QVERIFY(!StationLink::away());
+        QCOMPARE(shopDb().config().network.silenceMs, CutServer::shortBounds().silenceMs);
     }
     void cleanup()
     {
@@ -168,8 +167,8 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().contains(kNetworkSentence), 15000);
-        QVERIFY2(clock.elapsed() - cutAt <= 15000, qPrintable(QString::number(clock.elapsed() - cutAt)));
+        QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().contains(kNetworkSentence), cut.toldWithinMs);
+        QVERIFY2(clock.elapsed() - cutAt <= cut.toldWithinMs, qPrintable(QString::number(clock.elapsed() - cutAt)));
         XScreen::shot(QStringLiteral("networkcut-idle"));
         // A person types a card number meanwhile: each key lands at once.
         w->Txt[1]->setFocus();
@@ -179,7 +178,7 @@ private slots:
         QVERIFY(typist.waitDone());
         QTRY_COMPARE(w->Txt[1]->text(), QStringLiteral("8806"));
         w->Txt[1]->clear();
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+        while (clock.elapsed() - cutAt < cut.longCutMs)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
@@ -221,9 +220,9 @@ private slots:
             month = WindowRegistry::window<Frm_bk_month>(QStringLiteral("Frm_bk_month"));
             month->show();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, QStringLiteral("行事曆無法讀取")) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, QStringLiteral("行事曆無法讀取")) >= 0, cut.toldWithinMs + 1000);
         const qint64 toldAt = told.firstSince(cutAt, QStringLiteral("行事曆無法讀取"));
-        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
+        QVERIFY2(toldAt - cutAt <= cut.toldWithinMs, qPrintable(QString::number(toldAt - cutAt)));
         QVERIFY(told.firstSince(cutAt, kNetworkSentence) >= 0 || told.firstSince(cutAt, kCutReadSentence) >= 0);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QTRY_VERIFY(month && month->isVisible());
@@ -241,7 +240,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
         month->LoadMonth();
         QVERIFY(month->LView->findItems(QStringLiteral("盤點"), Qt::MatchExactly, 5).isEmpty());
-        while (clock.elapsed() - cutAt < std::min(cutSeconds(), 20) * 1000)
+        while (clock.elapsed() - cutAt < cut.sitOutMs)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
@@ -277,17 +276,21 @@ private slots:
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), 10000);
+        // The person's typing is not the network's: it is left out of the bound.
+        const qint64 typedFrom = clock.elapsed();
         XScreen::Typist typist;
         typist.play(XScreen::Keys().person(QStringLiteral("A01\rSECRET-1\r")));
         QVERIFY(typist.waitDone());
+        const qint64 typing = clock.elapsed() - typedFrom;
         const QString notRead = Frm_login::kAccountsNotRead.section(QLatin1Char(','), 0, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, notRead) >= 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, notRead) >= 0, cut.toldWithinMs);
         const qint64 toldAt = told.firstSince(cutAt, notRead);
         QCOMPARE(told.firstSince(cutAt, kNetworkSentence), toldAt);
         QCOMPARE(told.firstCriticalSince(cutAt), toldAt);
         QCOMPARE(told.firstSince(cutAt, QStringLiteral("員工帳號或密碼錯誤")), -1);
-        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
-        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 12));
+        QVERIFY2(toldAt - cutAt - typing <= cut.toldWithinMs,
+                 qPrintable(QStringLiteral("%1 - %2").arg(toldAt - cutAt).arg(typing)));
+        backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(StaffLogin::login(QStringLiteral("A01"), QStringLiteral("SECRET-1"), currentStation().builtInAccounts()));
@@ -300,7 +303,7 @@ private slots:
     void theNetworkSentenceIsShownWhole()
     {
         QVERIFY(server.cut(0));
-        QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().contains(kNetworkSentence), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(main->Panel[3]->text().contains(kNetworkSentence), cut.toldWithinMs);
         QTest::qWait(1200);  // laid out at the width it asked for
         const QLabel *said = main->Panel[3];
         QVERIFY2(said->width() >= said->fontMetrics().horizontalAdvance(said->text()),
@@ -327,17 +330,17 @@ private slots:
         XScreen::Typist typist;
         typist.play(XScreen::Keys().pause(1500).scan(QStringLiteral("B1")).pause(300).person(QStringLiteral("\r")));
         QVERIFY(typist.waitDone());
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, cut.toldWithinMs + 1000);
         // The box counted the seconds of the wait, and is gone.
-        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("租書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= cut.countedSeconds,
                  qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= cut.toldWithinMs, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         // The window repainted where the box was before it is looked at.
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-confirm"));
         QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
-        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
         // Nothing of the cut confirm landed; the cart stays for the next try.
@@ -376,18 +379,18 @@ private slots:
         const qint64 cutAt = clock.elapsed();
         PostingWatch boxWatch(w, QStringLiteral("networkcut-return-waiting"));
         QTimer::singleShot(0, w, scanB1);
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
-        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, cut.toldWithinMs + 1000);
+        QVERIFY2(boxWatch.said.startsWith(QStringLiteral("還書存檔中,請稍候…")) && boxWatch.said.section(QLatin1Char(' '), 1, 1).toInt() >= cut.countedSeconds,
                  qPrintable(boxWatch.said));
         QVERIFY(!w->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= cut.toldWithinMs, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
         // Headed as the cut it was, never as the return table's own read.
         QCOMPARE(told.firstSince(cutAt, QStringLiteral("還書預表讀取失敗")), -1);
         // The window repainted where the box was before it is looked at.
         QTest::qWait(300);
         XScreen::shot(QStringLiteral("networkcut-return"));
-        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE_WITH_TIMEOUT(count(open), 1, 20000);
@@ -413,17 +416,17 @@ private slots:
         const qint64 cutAt = clock.elapsed();
         auto boxWatch = std::make_unique<PostingWatch>(pay, QStringLiteral("networkcut-lookup-waiting"));
         QTimer::singleShot(0, pay, [pay] { pay->Form_KeyPress(13); });
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, cut.toldWithinMs + 1000);
         const QString said = boxWatch->said;
         boxWatch.reset();
-        QVERIFY2(said.startsWith(QStringLiteral("會員資料讀取中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+        QVERIFY2(said.startsWith(QStringLiteral("會員資料讀取中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= cut.countedSeconds,
                  qPrintable(said));
         QVERIFY(!pay->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= cut.toldWithinMs, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         QVERIFY(told.firstSince(cutAt, QStringLiteral("查詢會員失敗：")) >= 0);
         QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
         QVERIFY(pay->Txt[1]->text().isEmpty());
-        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
         pay->Form_KeyPress(13);
@@ -445,14 +448,14 @@ private slots:
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
         QTimer::singleShot(0, w, [this] { w->Txt_KeyDown(1, 13, 0); });
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, 16000);
-        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= 15000, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0, cut.toldWithinMs + 1000);
+        QVERIFY2(told.firstCriticalSince(cutAt) - cutAt <= cut.toldWithinMs, qPrintable(QString::number(told.firstCriticalSince(cutAt) - cutAt)));
         QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
         QCOMPARE(told.firstSince(cutAt, QStringLiteral("查無")), -1);
         QTRY_VERIFY(!w->Txt[1]->isReadOnly());
         QCOMPARE(w->Txt[1]->text(), kCard);
         QVERIFY(w->signedInCard().isEmpty());
-        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
         w->Txt_KeyDown(1, 13, 0);
@@ -484,16 +487,16 @@ private slots:
         // Watched while it waits: the window goes once it paid.
         auto boxWatch = std::make_unique<PostingWatch>(pay, QStringLiteral("networkcut-repayment-waiting"));
         QTimer::singleShot(0, pay, [pay] { pay->PayArrears(); });
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, kRepayFailed) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, kRepayFailed) >= 0, cut.toldWithinMs + 1000);
         const QString said = boxWatch->said;
         boxWatch.reset();
-        QVERIFY2(said.startsWith(QStringLiteral("還金存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+        QVERIFY2(said.startsWith(QStringLiteral("還金存檔中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= cut.countedSeconds,
                  qPrintable(said));
         QVERIFY(!pay->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(told.firstSince(cutAt, kRepayFailed) - cutAt <= 15000,
+        QVERIFY2(told.firstSince(cutAt, kRepayFailed) - cutAt <= cut.toldWithinMs,
                  qPrintable(QString::number(told.firstSince(cutAt, kRepayFailed) - cutAt)));
         QVERIFY(told.firstSince(cutAt, QStringLiteral("商店資料庫")) >= 0);
-        backAfterTheCut(cutAt, watch, std::min(cutSeconds(), 20));
+        backAfterTheCut(cutAt, watch);
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE_WITH_TIMEOUT(count(paid), 0, 20000);

@@ -3,7 +3,10 @@
 // statements stop waiting on a server that does not answer, a posting cut half
 // way ends within 15 s and lands once when the link is back, and a station
 // whose link freezes mid-posting holds another station's row no longer than
-// the server's bound for a silent transaction.
+// the server's bound for a silent transaction. The station runs the cut
+// tests' short network bounds, but for the posting cut half way, which holds
+// the shop's own (the shipped settings' 15 s), and the frozen link, whose
+// keepalives would otherwise end the silent session before the bound does.
 #include "CutServer.h"
 #include "LoopWatch.h"
 #include "ShopRows.h"
@@ -35,6 +38,16 @@ class TestNetworkCut : public QObject {
     CutServer server;
     std::unique_ptr<TestShop> shop;
 
+    // The station's connection opened again with the shop's own network
+    // bounds, as a new database.ini gives them.
+    void withTheShopsBounds()
+    {
+        DbConfig shops = shopDb().config();
+        shops.network = NetworkBounds();
+        QString why;
+        QVERIFY2(shopDb().open(shops, &why), qPrintable(why));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -64,12 +77,13 @@ private slots:
         StationLink::start(shopDb().config());
         QTest::qWait(1500);  // the watch connected and answered
         QVERIFY(!StationLink::away());
+        const int silenceMs = shopDb().config().network.silenceMs;
         LoopWatch watch;
         QVERIFY(server.cut(0));
         QElapsedTimer sinceCut;
         sinceCut.start();
-        QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), StationLink::kAnswerMs + 3000);
-        QVERIFY2(sinceCut.elapsed() < StationLink::kAnswerMs + 2500, qPrintable(QString::number(sinceCut.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(StationLink::away(), silenceMs + 3000);
+        QVERIFY2(sinceCut.elapsed() < silenceMs + 2500, qPrintable(QString::number(sinceCut.elapsed())));
         QVERIFY(StationLink::awayText().contains(kNetworkSentence));
 
         QElapsedTimer took;
@@ -110,9 +124,11 @@ private slots:
     // A posting on the link's worker whose link is cut between two of its
     // statements: the screen's thread keeps running its events, the posting
     // ends within 15 s of the cut with the reason and nothing of it lands;
-    // with the link back the same posting lands once.
+    // with the link back the same posting lands once. On the shop's own
+    // network bounds: the figure the guide gives the shop.
     void aPostingCutHalfWayEndsWithin15s()
     {
+        withTheShopsBounds();
         StationLink::start(shopDb().config());
         QTest::qWait(1500);
         std::atomic<bool> halfWay{false};
@@ -170,10 +186,10 @@ private slots:
     // answer is on its way, rows being read, a commit) waits on the thread
     // that sent it, the screen's for one of a window's reads: once the watch
     // finds the server away it is cut, so the wait ends within the watch's
-    // bound with the network's sentence, not after the connection's own
-    // time-out (about 11 s), told as the cut it was (a read as nothing read,
-    // the detail line the station's own cut); after the link is back the
-    // station works again.
+    // bound (the silence bound) with the network's sentence, not after the
+    // connection's own time-out, told as the cut it was (a read as nothing
+    // read, the detail line the station's own cut, not the kernel's); after
+    // the link is back the station works again.
     void workOutWhenTheLinkGoesEndsWithTheWatch_data()
     {
         QTest::addColumn<QString>("work");
@@ -224,7 +240,7 @@ private slots:
         const qint64 took = sinceCut.elapsed();
         QVERIFY(cutDone);
         QVERIFY2(!failure.isEmpty(), "work cut off was told as done");
-        QVERIFY2(took < StationLink::kAnswerMs + 2000, qPrintable(QString::number(took)));
+        QVERIFY2(took < shopDb().config().network.silenceMs + 2000, qPrintable(QString::number(took)));
         if (work == QLatin1String("commit")) {
             QVERIFY2(failure.startsWith(ShopDb::kCommitInDoubt), qPrintable(failure));
         } else {
@@ -262,7 +278,9 @@ private slots:
     // The link goes as the commit is sent: when only the answer was lost the
     // commit landed, when the commit itself was lost it did not; either way
     // the failure does not say nothing was written, and once the server
-    // answers again the station finds out which it was.
+    // answers again the station finds out which it was. No watch runs: the
+    // connection's own user time-out ends the wait, within half as much
+    // again on a busy machine (15 s with the shop's bounds).
     void aCommitWhoseAnswerIsLostIsAskedAfter_data()
     {
         QTest::addColumn<bool>("answersOnly");
@@ -281,7 +299,7 @@ private slots:
             QElapsedTimer took;
             took.start();
             QVERIFY(!tx.commit());
-            QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+            QVERIFY2(took.elapsed() < shopDb().config().network.userTimeoutMs * 3 / 2, qPrintable(QString::number(took.elapsed())));
         }
         QVERIFY2(shopDb().lastError().startsWith(ShopDb::kCommitInDoubt), qPrintable(shopDb().lastError()));
         QVERIFY(shopDb().commitInDoubt());
@@ -303,6 +321,7 @@ private slots:
     // server's bound for a silent transaction, then posts; A's half is gone.
     void aFrozenLinkHoldsNoOtherStationsRowPastTheBound()
     {
+        withTheShopsBounds();
         auto a = std::make_unique<Transaction>();
         QVERIFY(shopDb().exec(QStringLiteral("UPDATE 店內書籍 SET 庫存 = 庫存 - 1 WHERE 國際書碼 = 'B1'")).ok);
         QVERIFY(server.cut(0));

@@ -6,7 +6,9 @@
 // that the server does not answer; once the link is back the member picked is
 // read again by itself, and each member's matured rebate is credited once.
 //
-// TAMREL_TEST_CUT_SECONDS sets the cut (25 s by default).
+// The station runs the cut tests' short network bounds (CutServer): the 15 s
+// of the shop's bounds is their CutTimes::toldWithinMs, and the cut is a long
+// one, well past every time-out of a connection.
 #include "CutServer.h"
 #include "LoopWatch.h"
 #include "MainWindowStandIn.h"
@@ -34,12 +36,6 @@ namespace {
 const QString kNetworkSentence = QStringLiteral("沒有回應或網路中斷");
 const int kMembers = 6;
 
-int cutSeconds()
-{
-    const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
-    return s > 0 ? s : 25;
-}
-
 QString cardOf(int i)
 {
     return QStringLiteral("D%1").arg(i);
@@ -53,6 +49,7 @@ class TestDeskNetworkCut : public QObject {
     Frm_user_viptemp *d = nullptr;
     QElapsedTimer clock;
     QList<std::pair<qint64, Msg::Shown>> told;
+    const CutTimes cut{CutServer::shortBounds()};
 
     QString rebateOf(int i) const
     {
@@ -94,6 +91,7 @@ private slots:
         StationLink::start(shopDb().config());
         QTest::qWait(1500);  // the link's watch answered once
         QVERIFY(!StationLink::away());
+        QCOMPARE(shopDb().config().network.silenceMs, CutServer::shortBounds().silenceMs);
         d = WindowRegistry::window<Frm_user_viptemp>(QStringLiteral("Frm_user_viptemp"));
         QVERIFY(d);
         d->show();
@@ -135,7 +133,7 @@ private slots:
         // the cut; then two rows down.
         XScreen::Keys keys;
         int expected = 1;
-        while (keys.lengthMs() < (cutSeconds() - 4) * 1000) {
+        while (keys.lengthMs() < cut.longCutMs - 4000) {
             for (int i = 1; i < kMembers; ++i)
                 keys.key(Qt::Key_Down, 350);
             for (int i = 1; i < kMembers; ++i)
@@ -146,9 +144,9 @@ private slots:
         XScreen::Typist typist;
         typist.play(keys);
         bool shotTaken = false;
-        while (typist.playing() || clock.elapsed() - cutAt < cutSeconds() * 1000) {
+        while (typist.playing() || clock.elapsed() - cutAt < cut.longCutMs) {
             QTest::qWait(100);
-            if (!shotTaken && clock.elapsed() - cutAt > 16000) {
+            if (!shotTaken && clock.elapsed() - cutAt > cut.toldWithinMs + 1000) {
                 XScreen::shot(QStringLiteral("desk-networkcut"));
                 shotTaken = true;
             }
@@ -161,7 +159,7 @@ private slots:
         QCOMPARE(d->HFGrid->Row(), expected);
         QCOMPARE(d->Txt[1]->text(), d->HFGrid->TextMatrix(expected, 4));
         QVERIFY2(rowsSeen.size() > 2 * kMembers, qPrintable(QString::number(rowsSeen.size())));
-        // Told once, within 15 s, that the network does not answer.
+        // Told once, in time, that the network does not answer.
         int away = 0;
         qint64 firstAt = -1;
         QStringList said;
@@ -174,7 +172,7 @@ private slots:
             }
         }
         QVERIFY2(told.size() == 1 && away == 1, qPrintable(said.join(QStringLiteral(" | "))));
-        QVERIFY2(firstAt - cutAt <= 15000, qPrintable(QString::number(firstAt - cutAt)));
+        QVERIFY2(firstAt - cutAt <= cut.toldWithinMs, qPrintable(QString::number(firstAt - cutAt)));
         // Nothing of another member beside the keys picked.
         QCOMPARE(d->Txts[2]->text(), QString());
 

@@ -84,6 +84,11 @@ private slots:
         TAMREL_START_CUT_SERVER(server);
         if (!backend.isEmpty())
             qputenv("TAMREL_TEST_BACKEND", backend);
+        // The shop's own network bounds, which the library's connection takes
+        // (LibraryServer::stationLogin): with them the walk's own watch
+        // (kStallMs, 10 s) ends a silent download before the keepalives
+        // would (11 s); the cut tests' short ones would end it first.
+        TestShop::setNetworkBounds(NetworkBounds());
         DbConfig admin;
         QString why;
         bool skip = false;

@@ -11,7 +11,9 @@
 // and a row saved through the cut are refused in time while the screen
 // paints, and both go through once the link is back.
 //
-// TAMREL_TEST_CUT_SECONDS shortens the cut (20 s at most).
+// The station runs the cut tests' short network bounds (CutServer): the 15 s
+// of the shop's bounds is their CutTimes::toldWithinMs, and a cut is sat out
+// a second past it.
 #include "CutServer.h"
 #include "ScreenWatch.h"
 #include "ShopRows.h"
@@ -42,14 +44,6 @@
 
 using namespace ShopRows;
 
-namespace {
-int cutSeconds()
-{
-    const int s = qEnvironmentVariableIntValue("TAMREL_TEST_CUT_SECONDS");
-    return s > 0 ? std::min(s, 20) : 20;
-}
-}  // namespace
-
 class TestSettingsNetworkCut : public QObject {
     Q_OBJECT
     CutServer server;
@@ -57,12 +51,13 @@ class TestSettingsNetworkCut : public QObject {
     TamrelMDI *main = nullptr;
     QElapsedTimer clock;
     ToldLog told;
+    const CutTimes cut{CutServer::shortBounds()};
 
     // The cut lasted its whole time with the screen painting and the clock
     // ticking, then the link is back and the server answers.
     void rideOutTheCut(const ScreenWatch &watch, qint64 cutAt)
     {
-        while (clock.elapsed() - cutAt < cutSeconds() * 1000)
+        while (clock.elapsed() - cutAt < cut.sitOutMs)
             QTest::qWait(100);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
@@ -95,6 +90,7 @@ private slots:
         QVERIFY(XScreen::activate(main));
         QTest::qWait(1500);  // the link's watch answered once
         QVERIFY(!StationLink::away());
+        QCOMPARE(shopDb().config().network.silenceMs, CutServer::shortBounds().silenceMs);
     }
     void cleanup()
     {
@@ -121,16 +117,16 @@ private slots:
             w = WindowRegistry::window<Frm_bk_sethome>(QStringLiteral("Frm_bk_sethome"));
             w->show();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, notRead) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(cutAt, notRead) >= 0, cut.toldWithinMs + 1000);
         const qint64 toldAt = told.firstSince(cutAt, notRead);
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));  // painting meanwhile
         QTRY_VERIFY_WITH_TIMEOUT(w && w->isVisible(), 5000);
         const QString said = boxWatch->said;
         boxWatch.reset();
-        QVERIFY2(said.startsWith(QStringLiteral("設定資料讀取中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= 3,
+        QVERIFY2(said.startsWith(QStringLiteral("設定資料讀取中,請稍候…")) && said.section(QLatin1Char(' '), 1, 1).toInt() >= cut.countedSeconds,
                  qPrintable(said));
         QVERIFY(!main->findChild<QWidget *>(PostingWait::kObjectName));
-        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
+        QVERIFY2(toldAt - cutAt <= cut.toldWithinMs, qPrintable(QString::number(toldAt - cutAt)));
         rideOutTheCut(watch, cutAt);
         if (QTest::currentTestFailed())
             return;
@@ -180,13 +176,13 @@ private slots:
         const qint64 cutAt = clock.elapsed();
         auto boxWatch = std::make_unique<PostingWatch>(w, QStringLiteral("networkcut-settings-import"));
         QTimer::singleShot(0, w, [w] { w->CBut_Click(1); });
-        QTRY_VERIFY_WITH_TIMEOUT(firstSince(cutAt, notImported) >= 0, 16000);
+        QTRY_VERIFY_WITH_TIMEOUT(firstSince(cutAt, notImported) >= 0, cut.toldWithinMs + 1000);
         const qint64 toldAt = firstSince(cutAt, notImported);
         QVERIFY(firstSince(cutAt, QStringLiteral("網路中斷或逾時")) == toldAt);  // the cause in the same message
         const QString boxSaid = boxWatch->said;
         boxWatch.reset();
         QVERIFY2(boxSaid.startsWith(QStringLiteral("設定匯入中,請稍候…")), qPrintable(boxSaid));
-        QVERIFY2(toldAt - cutAt <= 15000, qPrintable(QString::number(toldAt - cutAt)));
+        QVERIFY2(toldAt - cutAt <= cut.toldWithinMs, qPrintable(QString::number(toldAt - cutAt)));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         QVERIFY2(watch.clockLongestMs() < 1300, qPrintable(QString::number(watch.clockLongestMs())));
         TAMREL_VERIFY_NOTHING_SENT(watch);
@@ -224,20 +220,20 @@ private slots:
         ScreenWatch watch(main->Panel[1]);
         QVERIFY(server.cut(0));
         const qint64 cutAt = clock.elapsed();
-        // A row saved through the cut: refused within 15 s, nothing written.
+        // A row saved through the cut: refused in time, nothing written.
         w->FGrid->setTextMatrix(1, 1, QStringLiteral("C3"));
         QTimer::singleShot(0, w, [w] { w->CMDBut_Click(2); });
         QTRY_VERIFY_WITH_TIMEOUT(told.firstCriticalSince(cutAt) >= 0 || told.firstSince(cutAt, QStringLiteral("錯誤代碼")) >= 0,
-                                 16000);
+                                 cut.toldWithinMs + 1000);
         const qint64 saveToldAt = qMax(told.firstCriticalSince(cutAt), told.firstSince(cutAt, QStringLiteral("錯誤代碼")));
-        QVERIFY2(saveToldAt - cutAt <= 15000, qPrintable(QString::number(saveToldAt - cutAt)));
+        QVERIFY2(saveToldAt - cutAt <= cut.toldWithinMs, qPrintable(QString::number(saveToldAt - cutAt)));
         QVERIFY2(watch.longestMs() < 200, qPrintable(QString::number(watch.longestMs())));
         // A table listed through the cut: said, the list left empty.
         const qint64 listAt = clock.elapsed();
         QTimer::singleShot(0, w, [w] { w->CBut_Click(6); });
         const QString notRead = QStringLiteral("〔櫃位〕資料讀取失敗");
-        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(listAt, notRead) >= 0, 16000);
-        QVERIFY2(told.firstSince(listAt, notRead) - listAt <= 15000,
+        QTRY_VERIFY_WITH_TIMEOUT(told.firstSince(listAt, notRead) >= 0, cut.toldWithinMs + 1000);
+        QVERIFY2(told.firstSince(listAt, notRead) - listAt <= cut.toldWithinMs,
                  qPrintable(QString::number(told.firstSince(listAt, notRead) - listAt)));
         QCOMPARE(w->HFGrid->model()->rowCount(), 0);
         rideOutTheCut(watch, cutAt);

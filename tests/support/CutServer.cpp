@@ -1,4 +1,7 @@
 #include "CutServer.h"
+#include "TestShop.h"
+
+#include "db/StationLink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +55,28 @@ bool CutServer::sh(const QString &command, QString *why) const
         return false;
     }
     return true;
+}
+
+NetworkBounds CutServer::shortBounds()
+{
+    NetworkBounds b;
+    b.silenceMs = 1500;
+    b.connectTimeoutSeconds = 3;
+    b.keepaliveIdleSeconds = 1;
+    b.keepaliveIntervalSeconds = 1;
+    b.keepaliveCount = 2;
+    b.userTimeoutMs = 5000;
+    return b;
+}
+
+CutTimes::CutTimes(const NetworkBounds &b)
+{
+    const int found = StationLink::kWatchEveryMs + b.silenceMs + StationLink::kCutEveryMs;
+    toldWithinMs = std::max(found, b.connectTimeoutSeconds * 1000) * 3 / 2;
+    sitOutMs = toldWithinMs + 1000;
+    const int keepalives = (b.keepaliveIdleSeconds + b.keepaliveIntervalSeconds * b.keepaliveCount) * 1000;
+    longCutMs = 3 * std::max({b.connectTimeoutSeconds * 1000, b.userTimeoutMs, keepalives});
+    countedSeconds = (b.silenceMs - 500) / 1000;
 }
 
 QString CutServer::address(int link) const { return QStringLiteral("10.%1.%2.2").arg(206 + link).arg(m_net); }
@@ -122,6 +148,7 @@ bool CutServer::start(QString *why, bool *skip)
     qputenv("TAMREL_TEST_PG_PORT", "5432");
     qputenv("TAMREL_TEST_PG_USER", "tamrel");
     qunsetenv("TAMREL_TEST_PG_TEMPLATE");
+    TestShop::setNetworkBounds(shortBounds());
     return true;
 }
 

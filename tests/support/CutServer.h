@@ -11,7 +11,9 @@
 // It needs root (namespaces, links, the server run as postgres); start()
 // says when it cannot be had and whether that is a skip. While it runs, the
 // TAMREL_TEST_PG_* settings point at it through link 0 (TestShop opens its
-// fresh databases there, from a schema template of its own).
+// fresh databases there, from a schema template of its own), and every fresh
+// shop's settings carry shortBounds(), so a cut is found, told and sat out in
+// seconds; a case that proves the shop's own bounds opens with those.
 
 #include "db/ShopDb.h"
 
@@ -26,6 +28,14 @@ public:
     CutServer &operator=(const CutServer &) = delete;
 
     bool start(QString *why, bool *skip);
+    // The network bounds the cut tests' stations run with: the shop's scaled
+    // down. The watch counts the server away after 1.5 s of silence (the
+    // shop's 4 s), a connection waits 3 s to be made (10 s), keepalives go
+    // after 1 s of silence, then every second, twice (5 s, 2 s, three), and
+    // data unanswered for 5 s drops a connection (10 s): the watch still
+    // finds a cut (within 2.75 s) before a connection gives up by itself
+    // (4 s at the soonest), as io/DbSettings holds a shop's bounds to.
+    static NetworkBounds shortBounds();
     // The server's address through link (0 or 1).
     QString address(int link) const;
     // config as it is, reaching the server through link.
@@ -45,6 +55,27 @@ private:
     QString m_pgbin;
     bool m_started = false;
     bool m_made = false;
+};
+
+// What a cut test holds a station with these bounds to, on its own clock.
+struct CutTimes {
+    explicit CutTimes(const NetworkBounds &bounds);
+    // The clerk is told within this of a cut: the longer of the watch finding
+    // it (its next question up to a second after the cut, left unanswered for
+    // the silence bound, the cutter a quarter of a second after) and a
+    // reconnect begun just then waiting out the connect time-out, and half as
+    // much again for the work's own end on a busy machine. 15 s with the
+    // shop's bounds: the guide's figure. 4.5 s with shortBounds().
+    int toldWithinMs = 0;
+    // A cut sat out a second past that, so nothing comes late while it lasts.
+    int sitOutMs = 0;
+    // A long cut, well past every time-out of a connection (three times the
+    // longest: the connect time-out, the user time-out, the keepalives').
+    int longCutMs = 0;
+    // The count a box that waits for the work shows at least before the clerk
+    // is told: the wait lasts the silence bound, less a half second the box's
+    // count may lag behind.
+    int countedSeconds = 0;
 };
 
 // In a test's initTestCase(): starts the server or skips/fails.

@@ -3,7 +3,7 @@
 // keeps what LoopWatch keeps (what the screen's thread sent to the server,
 // its longest stop) and the status bar clock's longest time without a new
 // text; PostingWatch keeps what a posting's counting box over a window said
-// last while it was up, with a screenshot once it counted 3 s; ToldLog keeps
+// last while it was up, with a screenshot once it counted 1 s; ToldLog keeps
 // every message the program showed, with when (each answered OK).
 #include "LoopWatch.h"
 #include "XScreen.h"
@@ -88,7 +88,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this, w, shot] {
             if (auto *box = w->findChild<QWidget *>(PostingWait::kObjectName); box && box->isVisible()) {
                 const QString now = box->findChild<QLabel *>(QStringLiteral("PostingWaitText"))->text();
-                if (now != said && now.contains(QStringLiteral(" 3 秒")))
+                if (now != said && now.contains(QStringLiteral(" 1 秒")))
                     XScreen::shot(shot);
                 said = now;
             }

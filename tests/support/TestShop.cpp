@@ -216,11 +216,22 @@ Backend TestShop::backend()
         : Backend::SQLite;
 }
 
+namespace {
+NetworkBounds &testNetworkBounds()
+{
+    static NetworkBounds bounds;
+    return bounds;
+}
+}  // namespace
+
+void TestShop::setNetworkBounds(const NetworkBounds &bounds) { testNetworkBounds() = bounds; }
+
 DbConfig TestShop::freshConfig(const QString &folder, QString *error, bool *skip)
 {
     static QAtomicInt counter;
     DbConfig c;
     c.backend = backend();
+    c.network = testNetworkBounds();
     const int n = counter.fetchAndAddRelaxed(1);
     if (c.backend == Backend::SQLite) {
         // A copy of the file built with the schema once per test program.

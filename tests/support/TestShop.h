@@ -25,6 +25,10 @@ public:
     QString folder() const { return m_dir.path(); }
     static Backend backend();
     static DbConfig freshConfig(const QString &folder, QString *error, bool *skip);
+    // The network bounds every fresh database's settings carry from now on:
+    // the shop's unless a test sets others (the cut tests' short ones,
+    // tests/support/CutServer).
+    static void setNetworkBounds(const NetworkBounds &bounds);
     static void dropDatabase(const DbConfig &config);
     // The throwaway PostgreSQL server of ./test.sh (its maintenance database),
     // or false with the reason; skip tells whether that reason is a skip.
