@@ -269,9 +269,8 @@ Figures readFigures(QString *error)
                              otherSession.text(QStringLiteral("編號")), otherSession.text(QStringLiteral("帳開始")),
                              otherSession.text(QStringLiteral("開始")));
     for (; !belowZero.isEOF(); belowZero.MoveNext())
-        f.faults << QStringLiteral("member %1: %2 below 0 (%3 hundredths) with no row that says so")
-                        .arg(belowZero.text(QStringLiteral("卡號")), belowZero.text(QStringLiteral("balance")))
-                        .arg(belowZero.integer(QStringLiteral("amount")));
+        f.unexplainedBelowZero << QStringList{belowZero.text(QStringLiteral("卡號")), belowZero.text(QStringLiteral("balance")),
+                                              QString::number(belowZero.integer(QStringLiteral("amount")))};
     if (!addCreditFaults(f.faults, error))
         return f;
     for (; !stockIns.isEOF(); stockIns.MoveNext())
@@ -784,6 +783,12 @@ Report check(const Figures &baseline, const QStringList &journal, bool everyTerm
         else
             u[QStringLiteral("租欠金額")] += fee;
     }
+    // Points a return took below 0, whose line's fee an undo then cleared,
+    // are left so by the undo: its journal line says so.
+    for (const QStringList &b : now.unexplainedBelowZero)
+        if (!(b.at(1) == QStringLiteral("點數") && undone.value(b.at(0)).value(QStringLiteral("點數")) < 0))
+            report.faults << QStringLiteral("member %1: %2 below 0 (%3 hundredths) with no row that says so")
+                                 .arg(b.at(0), b.at(1), b.at(2));
     for (auto it = now.drift.cbegin(); it != now.drift.cend(); ++it) {
         ++report.members;
         const QMap<QString, qint64> start = baseline.drift.value(it.key());

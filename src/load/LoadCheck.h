@@ -111,6 +111,9 @@ struct Figures {
     QMap<QString, qint64> readingsPerDay;           // day: timed readings recorded on it (each with a receipt)
     QMap<QString, qint64> orderDrift;               // pre-order rid: 訂金 (0 once deleted) less its 預購訂金記錄 rows
     QStringList faults;                             // seen while reading (negative stock, ...)
+    // A balance below 0 that no row of the shop says why (card, balance name,
+    // hundredths): a fault unless the journal does (a desk's undo).
+    QList<QStringList> unexplainedBelowZero;
 };
 
 // Reads the figures, all of one moment of the shop, nullopt-like: error set

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -257,14 +259,20 @@ private slots:
         }
         const auto load = cores(busy);
         XScreen::Typist typing;
-        typing.play(XScreen::Keys()
-                        .person(QStringLiteral("\x1b"))
-                        .key(Qt::Key_F2, 150)
-                        .pause(20)
-                        .scan(kBook1)
-                        .pause(1500)
-                        .person(QStringLiteral("\r"))
-                        .pause(1000));
+        // The person reads the question before answering it, however long a
+        // busy machine takes to show it (it waits in a loop of its own: the
+        // answer is typed from a timer that runs there).
+        XScreen::Typist answering;
+        QTimer reader;
+        reader.setInterval(20);
+        connect(&reader, &QTimer::timeout, this, [&] {
+            if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                reader.stop();
+                answering.play(XScreen::Keys().pause(1500).person(QStringLiteral("\r")));
+            }
+        });
+        reader.start();
+        typing.play(XScreen::Keys().person(QStringLiteral("\x1b")).key(Qt::Key_F2, 150).pause(20).scan(kBook1));
         QVERIFY(typing.waitDone());
         QTRY_VERIFY2(CounterDesk::cartCodes() == QStringList{kBook1}, qPrintable(boxes->shown.join(QLatin1Char('|'))));
         QVERIFY(!WindowRegistry::isLoaded(kArrears));
