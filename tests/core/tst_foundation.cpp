@@ -82,6 +82,10 @@ private slots:
         QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("requir")));
         DbSettings::load(QStringLiteral("shopserver"), QStringLiteral("TAMREL"), &error);
         QVERIFY(error.contains(QStringLiteral("sslmode=requir")));
+        // QSettings keeps a file read and reads it again only when its size or
+        // time changed: the next two writes leave the size as it was, so they
+        // come a clock tick later (a person editing the file is seconds apart).
+        QTest::qWait(50);
         QVERIFY(ini.SetValue(QStringLiteral("sslmode"), QStringLiteral("verify-full")));
         // A backend the program does not know is told in Chinese, naming it.
         QVERIFY(ini.SetValue(QStringLiteral("backend"), QStringLiteral("mysql")));
