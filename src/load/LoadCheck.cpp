@@ -784,9 +784,11 @@ Report check(const Figures &baseline, const QStringList &journal, bool everyTerm
             u[QStringLiteral("租欠金額")] += fee;
     }
     // Points a return took below 0, whose line's fee an undo then cleared,
-    // are left so by the undo: its journal line says so.
+    // are left so by the undo (its journal line says so): no further below 0
+    // than the fees its undos left.
     for (const QStringList &b : now.unexplainedBelowZero)
-        if (!(b.at(1) == QStringLiteral("點數") && undone.value(b.at(0)).value(QStringLiteral("點數")) < 0))
+        if (!(b.at(1) == QStringLiteral("點數")
+              && b.at(2).toLongLong() - undone.value(b.at(0)).value(QStringLiteral("點數")) >= 0))
             report.faults << QStringLiteral("member %1: %2 below 0 (%3 hundredths) with no row that says so")
                                  .arg(b.at(0), b.at(1), b.at(2));
     for (auto it = now.drift.cbegin(); it != now.drift.cend(); ++it) {
