@@ -3,13 +3,13 @@
 // statements stop waiting on a server that does not answer, a reconnect of
 // the screen's thread in the second after a cut waits no longer than the
 // screen's bound, a posting cut half way ends within 15 s and lands once when
-// the link is back, and a station
-// whose link freezes mid-posting holds another station's row no longer than
-// the server's bound for a silent transaction. The station runs the cut
-// tests' short network bounds, but for the reconnect after a cut and the
-// posting cut half way, which hold the shop's own (its 10 s connect time-out,
-// the shipped settings' 15 s), and the frozen link, whose
-// keepalives would otherwise end the silent session before the bound does.
+// the link is back, and a station whose link freezes mid-posting holds
+// another station's row no longer than the server's bound for a silent
+// transaction. The station runs the cut tests' short network bounds, but for
+// the reconnect after a cut and the posting cut half way, which hold the
+// shop's own (its 10 s connect time-out, the shipped settings' 15 s), and the
+// frozen link, whose keepalives would otherwise end the silent session before
+// the bound does.
 #include "CutServer.h"
 #include "LinkHeard.h"
 #include "LoopWatch.h"
