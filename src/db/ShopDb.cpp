@@ -406,6 +406,13 @@ bool ShopDb::connect(QString *error, Opening opening)
             *error = connectFailureText(m_connectCause, m_config, m_connectError);
         return false;
     }
+    // Heard just now is not heard still: a cable pulled after the watch's
+    // last answer is not known until its next question goes unanswered, so a
+    // reconnect on the screen's thread waits for the server at most libpq's
+    // least time-out, not the shop's.
+    if (opening == Opening::Reconnect && StationLink::mustNotWait())
+        reach.network.connectTimeoutSeconds =
+            std::min(reach.network.connectTimeoutSeconds, NetworkBounds::kMustNotWaitConnectSeconds);
     noteSent(QStringLiteral("(connect)"));
     unlistForCuts();
     m_kept->bySql.clear();
@@ -430,14 +437,16 @@ bool ShopDb::connect(QString *error, Opening opening)
         if (e.isEmpty())
             e = QStringLiteral("資料庫沒有回應");
         m_connectError = e;
-        // A server that let the connection wait out its time-out is not
-        // asked again (the cause found would cost as long once more).
-        // Nor asked on the screen's thread for a reconnect when the link no
-        // longer hears the server's PC: the network went meanwhile.
+        // A server that let the connection wait out the time-out it was
+        // given is not asked again (the cause found would cost as long once
+        // more, on the screen's thread far longer than its own bound). libpq
+        // reads its clock in whole seconds, so a time-out of N s may end
+        // after N - 1 already. Nor asked on the screen's thread for a
+        // reconnect when the link no longer hears the server's PC: the
+        // network went meanwhile.
+        const bool waitedOut = took.elapsed() >= (reach.network.connectTimeoutSeconds - 1) * 1000;
         const bool heard = opening == Opening::Open || StationLink::answersQuickly(m_config, &reach.hostaddr);
-        m_connectCause = took.elapsed() >= m_config.network.connectTimeoutSeconds * 1000 - 500 || !heard
-                             ? ConnectFailure::Unreachable
-                             : m_dialect->connectFailure(reach);
+        m_connectCause = waitedOut || !heard ? ConnectFailure::Unreachable : m_dialect->connectFailure(reach);
         noteError(QStringLiteral("connect"), e);
         if (error)
             *error = connectFailureText(m_connectCause, m_config, e);

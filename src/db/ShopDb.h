@@ -42,6 +42,12 @@ struct NetworkBounds {
     int silenceMs = 4000;
     // How long a connection to the shop server waits for it to answer (libpq's connect_timeout).
     int connectTimeoutSeconds = 10;
+    // A reconnect on a thread that must not wait (the screen's, once the
+    // station link runs: StationLink::mustNotWait) waits at most this long,
+    // libpq's least: a cable pulled after the watch's last answer is not
+    // known until its next question goes unanswered, and a reconnect in that
+    // second holds the screen no longer than this.
+    static constexpr int kMustNotWaitConnectSeconds = 2;
     int keepaliveIdleSeconds = 5;
     int keepaliveIntervalSeconds = 2;
     int keepaliveCount = 3;

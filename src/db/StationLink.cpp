@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
@@ -221,6 +222,23 @@ int findsACutWithinMs(const NetworkBounds &bounds)
     return kWatchEveryMs + bounds.silenceMs + kCutEveryMs;
 }
 
+namespace {
+
+// The numeric address the caller's connection (the station's, open a moment
+// ago) reached the server config names at; empty when it names another
+// server, is not open, or is not over the network.
+QString openedAt(const DbConfig &config)
+{
+    const ShopDb &station = shopDb();
+    const DbConfig &own = station.config();
+    if (own.backend != config.backend || own.host != config.host || own.port != config.port)
+        return {};
+    const QString address = station.serverAddress();
+    return QHostAddress(address).isNull() ? QString() : address;
+}
+
+}  // namespace
+
 void start(const DbConfig &config)
 {
     std::lock_guard<std::mutex> guard(linkLock());
@@ -228,6 +246,12 @@ void start(const DbConfig &config)
         return;
     auto *link = new Link;
     link->config = config;
+    // The station's connection heard the server's PC as it opened: a
+    // reconnect of the screen's thread right after start, before the watch
+    // has answered, goes by that, to its address.
+    link->heardAddress = openedAt(config);
+    if (!link->heardAddress.isEmpty())
+        link->heardAt = nowMs();
     link->watch.reset(QThread::create([link] { watchUntilStopped(link); }));
     link->worker.reset(QThread::create([link] { workUntilStopped(link); }));
     link->cutter.reset(QThread::create([link] { cutWhileAway(link); }));
@@ -367,9 +391,12 @@ bool answersQuickly(const DbConfig &config, QString *address)
         std::lock_guard<std::mutex> hold(link->lock);
         const qint64 now = nowMs();
         // The watch's question out longer than an answer takes, or one it
-        // waited out, is the network not answering since it was heard.
+        // waited out, is the network not answering since it was heard. Its
+        // first question is its connection (a handshake, TLS, the login, the
+        // session's settings: several answers), given kReachMostMs.
         const qint64 asked = link->askedAt;
-        const bool unanswered = link->lastHeld || (asked != 0 && now - asked > reachWithinMs(link));
+        const qint64 within = link->answers == 0 ? qint64(kReachMostMs) : reachWithinMs(link);
+        const bool unanswered = link->lastHeld || (asked != 0 && now - asked > within);
         if (link->heardAt != 0 && link->heardAt > link->unheardAt && now - link->heardAt <= kHeardFreshMs
             && !unanswered && !link->heardAddress.isEmpty()) {
             if (address)

@@ -60,6 +60,8 @@ constexpr int kCutEveryMs = 250;
 // or it fails the work first as a connection lost.
 int findsACutWithinMs(const NetworkBounds &bounds);
 
+// The caller's connection (the station's), when open to the server config
+// names, counts as the server's PC heard at its address just now.
 void start(const DbConfig &config);
 // Joins both threads and closes their connections (the end of a run).
 void stop();
@@ -90,16 +92,20 @@ QString refusedText();
 bool mustNotWait();
 // Asked before a lost connection is opened again, or its cause asked, on a
 // thread that must not wait: whether the link heard the server's PC within
-// the last kHeardFreshMs (the watch's answer, or the prober finding it take
-// or refuse a TCP connection), with no probe since that heard nothing, no
-// question of the watch unanswered and the server not away; *address is
+// the last kHeardFreshMs (the station's connection open at start(), the
+// watch's answer, or the prober finding it take or refuse a TCP
+// connection), with no probe since that heard nothing, no question of the
+// watch unanswered (its first, the connection, after kReachMostMs) and the
+// server not away; *address is
 // then the numeric address it was heard at, which the reconnect gives libpq
 // beside the name, so nothing is looked up on that thread either. Without
 // it the answer is false at once (the statement fails with the network's
 // sentence, as while the server is away) and the prober is woken, so the
 // next statement after its answer reconnects: a connection a pulled cable
 // or a stopped link would hold for the connection's time-out is so not tried
-// there. True on any other thread, for a server not reached over the
+// there. One tried in the second before the watch finds a cable pulled after
+// its last answer waits at most NetworkBounds::kMustNotWaitConnectSeconds
+// (ShopDb::connect). True on any other thread, for a server not reached over the
 // network, and without start() (*address left as it is: libpq looks the
 // name up itself). A deliberate open (ShopDb::open) does not ask.
 bool answersQuickly(const DbConfig &config, QString *address);

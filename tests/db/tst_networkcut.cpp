@@ -1,13 +1,17 @@
 // The station and a real network cut (a server of the test's own behind a
 // link that drops every frame, tests/support/CutServer): the station's
-// statements stop waiting on a server that does not answer, a posting cut half
-// way ends within 15 s and lands once when the link is back, and a station
-// whose link freezes mid-posting holds another station's row no longer than
-// the server's bound for a silent transaction. The station runs the cut
-// tests' short network bounds, but for the posting cut half way, which holds
-// the shop's own (the shipped settings' 15 s), and the frozen link, whose
-// keepalives would otherwise end the silent session before the bound does.
+// statements stop waiting on a server that does not answer, a reconnect of
+// the screen's thread in the second after a cut waits no longer than the
+// screen's bound, a posting cut half way ends within 15 s and lands once when
+// the link is back, and a station whose link freezes mid-posting holds
+// another station's row no longer than the server's bound for a silent
+// transaction. The station runs the cut tests' short network bounds, but for
+// the reconnect after a cut and the posting cut half way, which hold the
+// shop's own (its 10 s connect time-out, the shipped settings' 15 s), and the
+// frozen link, whose keepalives would otherwise end the silent session before
+// the bound does.
 #include "CutServer.h"
+#include "LinkHeard.h"
 #include "LoopWatch.h"
 #include "ShopRows.h"
 #include "TestShop.h"
@@ -18,6 +22,9 @@
 #include "db/ForwardRows.h"
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -46,6 +53,36 @@ class TestNetworkCut : public QObject {
         shops.network = NetworkBounds();
         QString why;
         QVERIFY2(shopDb().open(shops, &why), qPrintable(why));
+    }
+
+    // The station's session ended by a connection of the test's own through
+    // the other link, as a technician's pg_terminate_backend: true once its
+    // backend is gone (*why says why not).
+    bool endSession(const QString &pid, QString *why)
+    {
+        bool ended = false;
+        {
+            DbConfig admin = server.through(shopDb().config(), 1);
+            admin.applicationName.clear();
+            QSqlDatabase db = ShopDb::addConnection(admin, QStringLiteral("admin"));
+            QSqlQuery q(db);
+            ended = db.open() && q.prepare(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"));
+            q.addBindValue(pid);
+            ended = ended && q.exec() && q.next() && q.value(0).toBool();
+            for (int i = 0; ended && i < 200; ++i) {
+                ended = q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS integer)"));
+                q.addBindValue(pid);
+                ended = ended && q.exec() && q.next();
+                if (ended && q.value(0).toLongLong() == 0)
+                    break;
+                QTest::qWait(25);
+            }
+            ended = ended && q.value(0).toLongLong() == 0;
+            *why = db.lastError().text() + q.lastError().text();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+        return ended;
     }
 
 private slots:
@@ -119,6 +156,61 @@ private slots:
         QVERIFY2(written2.ok, qPrintable(written2.error));
         QCOMPARE(deposit(QStringLiteral("M1")), 1);
         QVERIFY(asked);  // the timed query ran once the worker could
+    }
+
+    // A cable pulled in the second after the watch's last answer is not yet
+    // known to the link. The screen's connection lost a moment before (its
+    // session ended by the server), a statement of the screen's thread made
+    // at once after the cut reconnects, and the reconnect waits for the
+    // server no longer than the screen's own bound
+    // (NetworkBounds::kMustNotWaitConnectSeconds), not the shop's connect
+    // time-out of 10 s, then fails with the network's sentence. On a machine
+    // so busy that the statement comes after the watch's next question went
+    // out, the reconnect is refused at once instead: the same sentence, a
+    // shorter stand, so either way the screen stands no longer than the
+    // bound. Once the link is back the next statement reconnects and posts,
+    // and the refused one posted nothing.
+    void aReconnectInTheSecondAfterACutWaitsTheScreensBound()
+    {
+        withTheShopsBounds();
+        StationLink::start(shopDb().config());
+        QTRY_VERIFY_WITH_TIMEOUT(StationLink::watchAnswers() > 0, 20000);
+        const QString pid = shopDb().scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        QVERIFY(!pid.isEmpty());
+        QString why;
+        QVERIFY2(endSession(pid, &why), qPrintable(why));
+        // The watch answered just now.
+        const qint64 seen = StationLink::watchAnswers();
+        QElapsedTimer waiting;
+        waiting.start();
+        while (StationLink::watchAnswers() == seen && waiting.elapsed() < 20000)
+            QTest::qWait(5);
+        QVERIFY(StationLink::watchAnswers() > seen);
+
+        QVERIFY(server.cut(0));
+        const qint64 sentBefore = ScreenSends::count();
+        LoopWatch watch;
+        const SqlResult refused = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 1 WHERE 卡號 = 'M1'"));
+        // The watch's timer runs again and counts the stand.
+        QTest::qWait(5 * ControlThread::kStepMs);
+        const bool tried = ScreenSends::since(sentBefore).contains(QStringLiteral("(connect)"));
+        QVERIFY2(!refused.ok, "a statement made over a cut link was told as done");
+        QVERIFY2(refused.error.startsWith(QStringLiteral("無法連接商店資料庫")) && refused.error.contains(kNetworkSentence),
+                 qPrintable(refused.error));
+        QVERIFY2(watch.longestMs() < (NetworkBounds::kMustNotWaitConnectSeconds + 1) * 1000,
+                 qPrintable(QStringLiteral("%1 ms, the reconnect %2").arg(watch.longestMs()).arg(tried ? "tried" : "not tried")));
+        if (!tried)
+            qInfo("the statement came after the watch's next question went out: its reconnect was refused at once");
+
+        QVERIFY(server.restore(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!StationLink::away(), 20000);
+        QVERIFY2(LinkHeard::firstTrySucceeds([&] {
+                     const SqlResult posted = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 押金 = 押金 + 1 WHERE 卡號 = 'M1'"));
+                     why = posted.error;
+                     return posted.ok && posted.rowsAffected == 1;
+                 }),
+                 qPrintable(why));
+        QCOMPARE(deposit(QStringLiteral("M1")), 1);
     }
 
     // A posting on the link's worker whose link is cut between two of its

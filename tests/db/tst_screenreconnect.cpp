@@ -3,7 +3,9 @@
 // by the server while it stays up (a technician's pg_terminate_backend).
 // The screen's next statement reconnects and runs the first time: what the
 // link's watch heard just before is as good as a probe, so nothing fails
-// with the network's sentence. The server is given by name, and the
+// with the network's sentence; and so is, right after the link starts and
+// before its watch has answered, the station's connection that was open as
+// it started (lost a moment before). The server is given by name, and the
 // reconnect goes to the address the link heard it at (libpq looks nothing
 // up on the screen's thread). The server is a cluster of this test's own, as
 // it is restarted.
@@ -16,6 +18,7 @@
 #include "db/Transaction.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +68,30 @@ class TestScreenReconnect : public QObject {
         return ok;
     }
 
+    // The station's connection lost one way or the other; *pid is its
+    // backend's before, for the check that a new one serves after.
+    bool loseConnection(const QString &lost, QString *pid)
+    {
+        *pid = shopDb().scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        QString out;
+        if (lost == QLatin1String("the server restarted")) {
+            const bool restarted = pgCtl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("restart")}, &out);
+            if (!restarted)
+                qWarning().noquote() << out;
+            return restarted;
+        }
+        if (!admin(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(*pid), &out) || out != QLatin1String("true")) {
+            qWarning().noquote() << "pg_terminate_backend:" << out;
+            return false;
+        }
+        // Its backend gone, so the station's connection is certainly lost.
+        for (int i = 0; i < 200 && admin(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(*pid), &out)
+                        && out != QLatin1String("0");
+             ++i)
+            QTest::qWait(25);
+        return out == QLatin1String("0");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -104,54 +131,74 @@ private slots:
     {
         QTest::addColumn<QString>("lost");
         QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("rightAfterStart");
         for (const char *lost : {"the server restarted", "the session ended by the server"})
             for (const char *road : {"scalar", "exec", "recordset", "a posting"})
-                QTest::addRow("%s, %s", lost, road) << QString::fromLatin1(lost) << QString::fromLatin1(road);
+                for (const bool rightAfterStart : {false, true})
+                    QTest::addRow("%s, %s, %s", lost, road,
+                                  rightAfterStart ? "lost before the link starts, tried before the watch's first answer"
+                                                  : "lost while the link runs")
+                        << QString::fromLatin1(lost) << QString::fromLatin1(road) << rightAfterStart;
     }
+    // Lost while the link runs, the statement is tried just after the
+    // watch's answer. Lost before the link starts, it is tried at once after
+    // start, before the watch has answered: the station's connection, open
+    // as the link started, is what the link heard.
     void theNextStatementReconnectsTheFirstTime()
     {
         QFETCH(QString, lost);
         QFETCH(QString, road);
-        StationLink::start(shopDb().config());
-        QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(), qint64(1));
-        const QString pid = shopDb().scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
-        QString out;
-        if (lost == QLatin1String("the server restarted")) {
-            QVERIFY2(pgCtl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("restart")}, &out), qPrintable(out));
-        } else {
-            QVERIFY2(admin(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid), &out), qPrintable(out));
-            QCOMPARE(out, QStringLiteral("true"));
-            // Its backend gone, so the station's connection is certainly lost.
-            for (int i = 0; i < 200 && admin(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid), &out)
-                            && out != QLatin1String("0");
-                 ++i)
-                QTest::qWait(25);
-            QCOMPARE(out, QStringLiteral("0"));
-        }
+        QFETCH(bool, rightAfterStart);
 
         qint64 before = 0;
         QString why;
-        QVERIFY2(LinkHeard::firstTrySucceeds([&] {
-                     before = ScreenSends::count();
-                     if (road == QLatin1String("scalar"))
-                         return shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, &why).toLongLong() == 1;
-                     if (road == QLatin1String("a posting")) {
-                         // Its begin finds the connection dead and is tried again.
-                         Transaction tx;
-                         const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '丙' WHERE 卡號 = 'V1'"));
-                         why = r.error;
-                         return r.ok && r.rowsAffected == 1 && tx.commit();
-                     }
-                     if (road == QLatin1String("exec")) {
-                         const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '乙' WHERE 卡號 = 'V1'"));
-                         why = r.error;
-                         return r.ok && r.rowsAffected == 1;
-                     }
-                     Recordset rs = Recordset::open(QStringLiteral("SELECT 卡號 FROM 客戶資料"));
-                     why = rs.error();
-                     return !rs.isEOF() && rs.text(QStringLiteral("卡號")) == QLatin1String("V1");
-                 }),
-                 qPrintable(why));
+        const auto tryOnce = [&] {
+            before = ScreenSends::count();
+            if (road == QLatin1String("scalar"))
+                return shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料"), {}, &why).toLongLong() == 1;
+            if (road == QLatin1String("a posting")) {
+                // Its begin finds the connection dead and is tried again.
+                Transaction tx;
+                const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '丙' WHERE 卡號 = 'V1'"));
+                why = r.error;
+                return r.ok && r.rowsAffected == 1 && tx.commit();
+            }
+            if (road == QLatin1String("exec")) {
+                const SqlResult r = shopDb().exec(QStringLiteral("UPDATE 客戶資料 SET 姓名 = '乙' WHERE 卡號 = 'V1'"));
+                why = r.error;
+                return r.ok && r.rowsAffected == 1;
+            }
+            Recordset rs = Recordset::open(QStringLiteral("SELECT 卡號 FROM 客戶資料"));
+            why = rs.error();
+            return !rs.isEOF() && rs.text(QStringLiteral("卡號")) == QLatin1String("V1");
+        };
+
+        QString pid;
+        if (!rightAfterStart) {
+            // Off the link the station reconnects as it likes: open and answering here.
+            QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(), qint64(1));
+            StationLink::start(shopDb().config());
+            QVERIFY(loseConnection(lost, &pid));
+            QVERIFY2(LinkHeard::firstTrySucceeds(tryOnce), qPrintable(why));
+        } else {
+            // A try the machine held past the bound of the watch's first
+            // question (its connection) tells nothing: the link may rightly
+            // find it unanswered by then, and the case is made again.
+            bool succeeded = false;
+            for (int attempt = 0; attempt < 5 && !succeeded; ++attempt) {
+                StationLink::stop();
+                // Off the link the station reconnects as it likes: open and answering here.
+                QCOMPARE(shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(), qint64(1));
+                QVERIFY(loseConnection(lost, &pid));
+                StationLink::start(shopDb().config());
+                QElapsedTimer sinceStart;
+                sinceStart.start();
+                const bool beforeAnswer = StationLink::watchAnswers() == 0;
+                succeeded = tryOnce();
+                QVERIFY2(succeeded || !beforeAnswer || sinceStart.elapsed() >= StationLink::kReachMostMs, qPrintable(why));
+            }
+            QVERIFY2(succeeded, qPrintable(why));
+        }
         // Made again from the screen's thread, at the address the link heard.
         QVERIFY(ScreenSends::since(before).contains(QStringLiteral("(connect)")));
         QVERIFY2(shopDb().connection().connectOptions().contains(QStringLiteral("hostaddr=127.0.0.1")),
