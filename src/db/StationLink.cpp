@@ -444,11 +444,14 @@ void ask(QObject *context, const QString &key, const std::function<Answer()> &qu
                       std::lock_guard<std::mutex> hold(link->lock);
                       link->keys.erase(key);
                   }
+                  // Heard on the screen's thread, never inside a wait of
+                  // its (a posting's run): an answer may open a window, ask
+                  // or play the reminder, which waits for the turn.
                   if (answer)
                       QMetaObject::invokeMethod(
                           QCoreApplication::instance(), [to, answer] {
                               if (to)
-                                  answer();
+                                  ScreenTurn::later(to, answer);
                           },
                           Qt::QueuedConnection);
               }});

@@ -116,7 +116,8 @@ qint64 watchAnswers();
 // What a query hands back to run on the asker's thread (may be empty: nothing to do).
 using Answer = std::function<void()>;
 // Runs query on the worker and its answer on context's thread (dropped when
-// context is gone by then). A query of the same key still waiting or running
+// context is gone by then), never inside a wait of the screen's: an answer
+// that comes while a posting is waited for is heard once it has ended. A query of the same key still waiting or running
 // is not queued again: a timer that asks every second while the network
 // holds the last one asks once.
 void ask(QObject *context, const QString &key, const std::function<Answer()> &query);

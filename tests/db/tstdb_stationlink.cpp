@@ -9,6 +9,7 @@
 #include "TestShop.h"
 #include "ShopRows.h"
 
+#include "core/ScreenTurn.h"
 #include "db/Dialect.h"
 #include "db/Recordset.h"
 #include "db/ShopDb.h"
@@ -17,6 +18,7 @@
 
 #include <QProcess>
 #include <QSemaphore>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -108,6 +110,33 @@ private slots:
         qint64 seen = 0;
         StationLink::run([&seen] { seen = shopDb().scalar(QStringLiteral("SELECT COUNT(*) FROM 客戶資料")).toLongLong(); });
         QCOMPARE(seen, qint64(1));
+    }
+
+    // A timed read's answer that comes while the screen waits for a posting
+    // (the reading alert's, which opens the reminder window) is heard once
+    // the wait has ended, never inside it. The worker runs the read first and
+    // the posting after it, which waits a while for the answer: heard inside
+    // the wait, the posting's work would see it.
+    void anAnswerIsHeardOnlyOnceThePostingsWaitHasEnded()
+    {
+        StationLink::start(shopDb().config());
+        std::atomic<bool> answered{false};
+        bool waitedWhenAnswered = true;
+        StationLink::ask(this, QStringLiteral("reading alert"), [&]() -> StationLink::Answer {
+            return [&] {
+                waitedWhenAnswered = ScreenTurn::busy();
+                answered = true;
+            };
+        });
+        bool answeredInTheWait = false;
+        StationLink::run([&] {
+            for (int i = 0; i < 150 && !answered; ++i)
+                QThread::msleep(10);
+            answeredInTheWait = answered;
+        });
+        QVERIFY(!answeredInTheWait);
+        QTRY_VERIFY(answered.load());
+        QVERIFY(!waitedWhenAnswered);
     }
 
     // What each road to the server sends from the screen's thread is counted
