@@ -409,8 +409,10 @@ private slots:
         CounterStandIn::card = QStringLiteral("V2");
         w->setBoxText(0, QStringLiteral("V2"));
         QCOMPARE(w->Txt[2]->text(), QStringLiteral("林二"));
+        // The pledge words come from the station link's worker, heard once
+        // the member's read has ended.
+        QTRY_COMPARE(w->List1->findItems(QStringLiteral("身分證"), Qt::MatchExactly).size(), 1);
         const QList<QListWidgetItem *> word = w->List1->findItems(QStringLiteral("身分證"), Qt::MatchExactly);
-        QCOMPARE(word.size(), 1);
         emit w->List1->itemClicked(word.first());
         QCOMPARE(w->Txt[3]->text(), QStringLiteral("身分證"));
         w->Txt[4]->setText(QStringLiteral("50"));
