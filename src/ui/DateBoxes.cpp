@@ -1,5 +1,7 @@
 #include "ui/DateBoxes.h"
 
+#include "ui/TypeAhead.h"
+
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -56,6 +58,9 @@ protected:
             return false;
         if (type != QEvent::KeyPress) {
             box->setProperty(kPlaced, true);
+            // A scan typed into the box is no date: the counter's.
+            if (type == QEvent::FocusIn)
+                TypeAhead::scansNotDates(box);
             return false;
         }
         auto *key = static_cast<QKeyEvent *>(event);

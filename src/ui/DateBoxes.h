@@ -5,6 +5,9 @@
 // on to the next part once that is full, as it does when Tab brought the
 // focus. Without this a click into a full year, month or day left every
 // typed digit refused: the arrow keys and the calendar were the only way.
+// A scan typed into a date box is no date: it goes whole to the counter and
+// the box keeps its date (TypeAhead::scansNotDates, set on the box as it first
+// takes the focus).
 // Installed for the whole program when the application starts.
 
 class QDateTimeEdit;

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -621,6 +622,14 @@ private:
     QPointer<QWidget> m_seenTarget;
 };
 
+// A word for the clerk in the main window's status bar, for a while.
+void tellInTheStatusBar(const QString &word)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<QMainWindow *>(w); main && main->isVisible())
+            main->statusBar()->showMessage(word, 10000);
+}
+
 // Keys as X delivers them. Qt drops a key that reaches a window a modal box
 // blocks (the counter, while a refusal or a question opens over it, or after
 // a posting kept its keys queued), or a window that is gone (a box just
@@ -732,9 +741,7 @@ private:
         ++m_stoodDropped;
         const QString word = stoodKeyText(name);
         qInfo().noquote() << "keys:" << word << "(" << late << "ms after it was typed)";
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *main = qobject_cast<QMainWindow *>(w); main && main->isVisible())
-                main->statusBar()->showMessage(word, 10000);
+        tellInTheStatusBar(word);
         return true;
     }
 
@@ -856,20 +863,34 @@ void installWindowSystemKeys()
 }
 Q_COREAPP_STARTUP_FUNCTION(installWindowSystemKeys)
 
+// Set on a window that hands every scan typed at it to the counter
+// (scansToTheCounter): its boxes keep that rule.
+const char *const kHandsScansOn = "tamrelHandsScansOn";
+
 // A box's watch for a scan ending in Enter: a scan `scanned` takes is taken
-// out of the box, in the place of the box's Enter.
+// out of the box (the box put back as `keep` read it when the run began), in
+// the place of the box's Enter. A watch ahead of the window sees the box's
+// keys before the program's other filters, the window's key preview among
+// them, which would act on the scan's Enter (a search, a report read).
 class ScanWatch : public QObject {
 public:
-    ScanWatch(QLineEdit *box, std::function<bool(const QString &)> scanned)
-        : QObject(box), m_box(box), m_scanned(std::move(scanned))
+    // What the box holds now, as the way to put it back so.
+    using Keep = std::function<std::function<void()>()>;
+    enum class Watch { OnTheBox, AheadOfTheWindow };
+
+    ScanWatch(QWidget *box, Keep keep, std::function<bool(const QString &)> scanned, Watch watch = Watch::OnTheBox)
+        : QObject(box), m_box(box), m_keep(std::move(keep)), m_scanned(std::move(scanned)), m_watch(watch)
     {
-        box->installEventFilter(this);
+        if (watch == Watch::OnTheBox)
+            box->installEventFilter(this);
+        else
+            box->installEventFilter(new AheadOnFocus(this));
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || (m_watch == Watch::AheadOfTheWindow && watched != m_box))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         const qint64 stamp = stampOf(key);
@@ -884,10 +905,10 @@ protected:
             m_gaps.clear();
             if (!scan)
                 return false;
-            const QString typed = m_box->text();
-            m_box->setText(m_before);
+            const std::function<void()> typed = m_keep();
+            m_before();
             if (!m_scanned(code)) {
-                m_box->setText(typed);
+                typed();
                 return false;
             }
             return true;
@@ -898,7 +919,7 @@ protected:
             return false;
         }
         if (gap > kRunGapMs || m_run.isEmpty()) {
-            m_before = m_box->text();
+            m_before = m_keep();
             m_run.clear();
             m_gaps.clear();
         } else {
@@ -909,13 +930,44 @@ protected:
     }
 
 private:
-    QLineEdit *m_box;
+    // Watches the program's keys while the box has the focus, put ahead of
+    // its filters each time it takes it: one installed since (the window's
+    // key preview, made with the window) would else see the keys first.
+    class AheadOnFocus : public QObject {
+    public:
+        explicit AheadOnFocus(ScanWatch *watch) : QObject(watch), m_watch(watch) {}
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn && !m_watch->m_box->window()->property(kHandsScansOn).toBool())
+                qApp->installEventFilter(m_watch);  // moved to the front when already there
+            else if (event->type() == QEvent::FocusOut)
+                qApp->removeEventFilter(m_watch);
+            return false;
+        }
+
+    private:
+        ScanWatch *m_watch;
+    };
+
+    QWidget *m_box;
+    Keep m_keep;
     std::function<bool(const QString &)> m_scanned;
+    Watch m_watch;
     qint64 m_last = -1;
     QList<qint64> m_gaps;  // between the run's characters
     QString m_run;
-    QString m_before;
+    std::function<void()> m_before;
 };
+
+// Set on a date box once it is watched.
+const char *const kDateWatched = "tamrelDateWatched";
+
+ScanWatch::Keep keepText(QLineEdit *box)
+{
+    return [box] { return [box, text = box->text()] { box->setText(text); }; };
+}
 
 // A code scanned at the counter once the key that ended it is done, as if at
 // the counter's scan box.
@@ -1017,6 +1069,7 @@ public:
         m_settle.setInterval(int(kRunGapMs) + 10);
         connect(&m_settle, &QTimer::timeout, this, [this] { settleOrWait(); });
         qApp->installEventFilter(this);  // ahead of the window's key preview, installed before it
+        window->setProperty(kHandsScansOn, true);
     }
 
 protected:
@@ -1185,13 +1238,35 @@ int stoodKeysDropped() { return WindowSystemKeys::instance().stoodDropped(); }
 void scansNotMoney(QLineEdit *box)
 {
     if (box)
-        new ScanWatch(box, scanAtTheCounter);
+        new ScanWatch(box, keepText(box), scanAtTheCounter);
 }
 
 void scansElsewhere(QLineEdit *box, std::function<bool(const QString &)> scanned)
 {
     if (box && scanned)
-        new ScanWatch(box, std::move(scanned));
+        new ScanWatch(box, keepText(box), std::move(scanned));
+}
+
+QString scanNotDateText(const QString &code, bool toTheCounter)
+{
+    return toTheCounter ? QStringLiteral("刷入的「%1」是書碼,不是日期:日期未改,書碼已交給櫃台").arg(code)
+                        : QStringLiteral("刷入的「%1」是書碼,不是日期:日期未改").arg(code);
+}
+
+void scansNotDates(QDateTimeEdit *box)
+{
+    if (!box || !qApp || box->property(kDateWatched).toBool())
+        return;
+    box->setProperty(kDateWatched, true);
+    const ScanWatch::Keep keepDate = [box] { return [box, at = box->dateTime()] { box->setDateTime(at); }; };
+    new ScanWatch(
+        box, keepDate,
+        [](const QString &code) {
+            const bool counter = CounterScanBox::find() != nullptr;
+            tellInTheStatusBar(scanNotDateText(code, counter));
+            return counter ? scanAtTheCounter(code) : true;
+        },
+        ScanWatch::Watch::AheadOfTheWindow);
 }
 
 void scansToTheCounter(QWidget *window)

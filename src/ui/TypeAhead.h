@@ -28,7 +28,8 @@
 //   where the window system delivers them and given to the box under the same
 //   rule, so nothing typed is lost to Qt's blocking of the window behind.
 // - A scan that lands in a money box is taken out of it and scanned at the
-//   counter (`scansNotMoney`); an amount typed however fast stays there.
+//   counter (`scansNotMoney`); an amount typed however fast stays there. So is
+//   one that lands in a date box, the box keeping its date (`scansNotDates`).
 // - A window without a scan box (the day member desk) hands every scan typed
 //   at it whole to the counter's scan box (`scansToTheCounter`).
 
@@ -38,6 +39,7 @@
 
 #include <functional>
 
+class QDateTimeEdit;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -134,6 +136,16 @@ void scansNotMoney(QLineEdit *box);
 // scan ending in Enter is handed to `scanned`; one it takes (returning true)
 // is taken out of the box, in the place of the box's Enter.
 void scansElsewhere(QLineEdit *box, std::function<bool(const QString &)> scanned);
+
+// The same for a date box (each of the program's, by DateBoxes): a scan
+// ending in Enter typed into it is taken out of it (the box keeps its date)
+// and scanned at the counter, with a word in the main window's status bar
+// (scanNotDateText); its Enter never reaches the window's key preview. A
+// window that hands every scan to the counter (scansToTheCounter) keeps its
+// own rule for its date boxes.
+void scansNotDates(QDateTimeEdit *box);
+// The word on a code scanned into a date box; toTheCounter: scanned there.
+QString scanNotDateText(const QString &code, bool toTheCounter);
 
 // A window without a scan box (the day member desk): a scan typed at it, or
 // given back to it after a box, goes whole to the counter's scan box with its
