@@ -26,6 +26,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ShopRows;
@@ -175,33 +177,54 @@ private slots:
         QFETCH(int, boxes);
         deskOnTheRentedLine();
         Frm_user_viptemp *d = desk();
-        // The button clicked has the focus; its question opens as the keys start.
+        // The button clicked has the focus.
         GlossButton *button = swap ? d->Cmdchgbk : d->Cmdk;
         button->setFocus();
         QTRY_VERIFY(button->hasFocus());
-        XScreen::Keys k;
-        k.pause(700);
+        // The clerk reads each box before the keys meant for it, however long
+        // a busy machine takes to show it: each box's keys start as it comes
+        // up (the question, 手動換書's code box, its confirm, 已更換成功!!; never
+        // the counting box, which is not the clerk's to answer).
+        QList<XScreen::Keys> perBox;
         if (holdMs == 0)
-            k.scan(kBook1).pause(800);
-        k.person(QStringLiteral("\r"));
-        if (swap)
-            k.pause(900).scan(kNew).pause(900).person(QStringLiteral("\r"));  // the new copy, then the confirm
-        if (holdMs > 0)
-            k.pause(900).scan(kBook1);
-        if (swap)
-            k.pause(holdMs > 0 ? 2500 : 900).person(QStringLiteral("\r"));  // the swap's 已更換成功!!
-        k.pause(1500);
+            perBox << XScreen::Keys().pause(700).scan(kBook1).pause(800).person(QStringLiteral("\r"));
+        else
+            perBox << XScreen::Keys().pause(700).person(QStringLiteral("\r"));
+        if (swap) {
+            perBox << XScreen::Keys().pause(900).scan(kNew);  // the new copy
+            perBox << XScreen::Keys().pause(900).person(QStringLiteral("\r"));  // its confirm
+            if (holdMs > 0)
+                perBox.last().pause(900).scan(kBook1);
+            perBox << XScreen::Keys().pause(900).person(QStringLiteral("\r"));  // 已更換成功!!
+        } else if (holdMs > 0) {
+            perBox.last().pause(900).scan(kBook1);
+        }
         const auto load = cores(busy);
         XScreen::Typist typing;
+        QPointer<QWidget> answered;
+        int next = 0;
+        QTimer reader;
+        reader.setInterval(20);
+        connect(&reader, &QTimer::timeout, this, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box || box == answered || box->objectName() == QLatin1String("PostingWait") || typing.playing())
+                return;
+            answered = box;
+            typing.play(perBox.at(next));
+            if (++next == perBox.size())
+                reader.stop();
+        });
         const auto clickAndType = [&] {
             bool clicked = false;
             QTimer::singleShot(0, d, [&] {
-                typing.play(k);
+                reader.start();
                 swap ? d->Cmdchgbk_Click() : d->Cmdk_Click();
                 clicked = true;
             });
             QTRY_VERIFY_WITH_TIMEOUT(clicked, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(next == perBox.size(), 20000);
             QVERIFY(typing.waitDone());
+            QTest::qWait(1500);
         };
         if (holdMs > 0) {
             OtherStation other;
