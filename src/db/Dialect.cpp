@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -307,7 +308,9 @@ bool portRefused(const DbConfig &config)
 {
     if (config.host.isEmpty() || config.host.startsWith(QLatin1Char('/')))
         return false;
-    return tcpConnectError(config.hostaddr.isEmpty() ? config.host : config.hostaddr, config.port, 3000) == ECONNREFUSED;
+    return tcpConnectError(config.hostaddr.isEmpty() ? config.host : config.hostaddr, config.port,
+                           std::min(3000, config.network.connectTimeoutSeconds * 1000))
+           == ECONNREFUSED;
 }
 
 ConnectFailure postgresConnectFailure(const DbConfig &config)
@@ -327,7 +330,10 @@ ConnectFailure postgresConnectFailure(const DbConfig &config)
     add("password", config.password);
     add("sslmode", config.sslmode);
     add("sslrootcert", config.sslrootcert);
-    add("connect_timeout", QStringLiteral("5"));
+    // Within the connection's own time-out (2 s on a thread that must not
+    // wait: ShopDb gives it so), at most 6 s.
+    const int withinSeconds = std::min(6, config.network.connectTimeoutSeconds);
+    add("connect_timeout", QString::number(std::min(5, withinSeconds)));
     std::vector<const char *> k, v;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         k.push_back(keys.at(i).constData());
@@ -342,7 +348,7 @@ ConnectFailure postgresConnectFailure(const DbConfig &config)
     PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
     Stage reached = TcpStage, failedAt = TcpStage;
     PostgresPollingStatusType polled = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(withinSeconds);
     while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
         const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
         if (left <= 0)

@@ -50,7 +50,8 @@ public:
     virtual QString driverName() const = 0;
     // Why a connection with these settings fails: a connection of its own
     // tried again, watched stage by stage, the server's SQLSTATE read from
-    // its error (Other for an embedded database, or when it connects).
+    // its error (Other for an embedded database, or when it connects). Asked
+    // no longer than the settings' connect time-out, at most 6 s.
     virtual ConnectFailure connectFailure(const DbConfig &config) const = 0;
     // Whether the server's PC answers at all within ms: a plain TCP connect
     // to the settings' address, taken or refused (true for an embedded

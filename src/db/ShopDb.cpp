@@ -817,6 +817,10 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
         const bool heard = StationLink::answersQuickly(m_config, &reach.hostaddr);
         if (heard)
             noteSent(QStringLiteral("(why the connection was lost)"));
+        // Asked there no longer than a reconnect there waits.
+        if (StationLink::mustNotWait())
+            reach.network.connectTimeoutSeconds =
+                std::min(reach.network.connectTimeoutSeconds, NetworkBounds::kMustNotWaitConnectSeconds);
         const ConnectFailure now = heard ? m_dialect->connectFailure(reach) : ConnectFailure::Unreachable;
         if (cause == ConnectFailure::SessionEnded)
             cause = now == ConnectFailure::Other ? ConnectFailure::SessionEnded : ConnectFailure::CutOff;

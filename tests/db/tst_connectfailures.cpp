@@ -4,10 +4,12 @@
 // that rejects a login and takes one database over TLS only): each case
 // gets the sentence of its cause, and a statement the server cuts short says so.
 #include "OwnCluster.h"
+#include "db/Dialect.h"
 #include "db/ShopDb.h"
 #include "db/Transaction.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -17,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -218,6 +223,50 @@ private slots:
 
     // What a statement is told when the server refuses it, by its SQLSTATE:
     // a database that only reads, and any other code, named by its number.
+    // A PC that takes the TCP connection and never answers (a server
+    // hung, or a network that stops right behind the handshake): the cause
+    // is asked no longer than the connection's own time-out, on a thread
+    // that must not wait 2 s; with the shop's 10 s, at most 6 s. The time
+    // asked is a deadline of its own, which a busy machine only lengthens
+    // by what it is late to wake up: the bounds below leave seconds for it.
+    void theCauseIsAskedWithinTheConnectionsTimeOut_data()
+    {
+        QTest::addColumn<int>("timeoutSeconds");
+        QTest::addColumn<int>("leastMs");
+        QTest::addColumn<int>("mostMs");
+        QTest::newRow("2 s (a thread that must not wait)") << 2 << 1000 << 4500;
+        QTest::newRow("the shop's 10 s") << 10 << 5000 << 9500;
+    }
+    void theCauseIsAskedWithinTheConnectionsTimeOut()
+    {
+        QFETCH(int, timeoutSeconds);
+        QFETCH(int, leastMs);
+        QFETCH(int, mostMs);
+        // Listening, never accepting: the kernel takes the handshake and
+        // nothing is ever said back.
+        const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(silent >= 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(silent, reinterpret_cast<const sockaddr *>(&at), sizeof at), 0);
+        QCOMPARE(::listen(silent, 8), 0);
+        socklen_t size = sizeof at;
+        QCOMPARE(::getsockname(silent, reinterpret_cast<sockaddr *>(&at), &size), 0);
+        DbConfig c = config(QStringLiteral("tamrel"), QStringLiteral("owner-secret"), QStringLiteral("shop"));
+        c.port = ntohs(at.sin_port);
+        c.network.connectTimeoutSeconds = timeoutSeconds;
+        QElapsedTimer took;
+        took.start();
+        const ConnectFailure cause = Dialect::create(Backend::PostgreSQL)->connectFailure(c);
+        const qint64 ms = took.elapsed();
+        ::close(silent);
+        QVERIFY2(ms >= leastMs && ms <= mostMs, qPrintable(QString::number(ms)));
+        // Never told as a refusal (a login, a password, a full server).
+        QVERIFY2(cause == ConnectFailure::Unreachable || cause == ConnectFailure::Other,
+                 qPrintable(QString::number(int(cause))));
+    }
+
     void aStatementRefusedByTheServer_data()
     {
         QTest::addColumn<QString>("database");
