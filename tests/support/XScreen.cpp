@@ -16,11 +16,13 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -135,6 +137,31 @@ void goFirst(pid_t process)
 }
 // The calling thread alone.
 void goFirst() { (void)sched_setscheduler(0, SCHED_FIFO, &kFirst); }
+
+// Held while a test picks its display and starts its server, until the
+// server listens there: tests start side by side, and two that found one
+// number free at once both started a server on it, and both servers said
+// they were ready (with -displayfd Xvfb makes no lock file of the display),
+// so one test's keys went to the other's windows.
+class PickingDisplay {
+public:
+    PickingDisplay() : m_fd(open("/tmp/tamrel-xscreen-pick.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (m_fd >= 0)
+            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~PickingDisplay()
+    {
+        if (m_fd >= 0)
+            close(m_fd);  // the lock goes with it
+    }
+    PickingDisplay(const PickingDisplay &) = delete;
+    PickingDisplay &operator=(const PickingDisplay &) = delete;
+
+private:
+    int m_fd;
+};
 
 // Xvfb on :n; true once it is ready (it writes its number to the pipe then).
 bool startXvfb(int n)
@@ -263,6 +290,7 @@ int start()
     // number a test had just given back) is stopped and the next number tried.
     Display *dpy = nullptr;
     QByteArray name;
+    auto picking = std::make_unique<PickingDisplay>();
     for (int n = first; tries > 0; ++n) {
         if (displayTaken(n))
             continue;
@@ -282,6 +310,7 @@ int start()
         std::fprintf(stderr, "XScreen: %s takes no connection, trying another display\n", name.constData());
         s.stop();
     }
+    picking.reset();
     if (s.display < 0)
         qFatal("XScreen: Xvfb did not start (is the xvfb package installed?)");
     qputenv("DISPLAY", name);
