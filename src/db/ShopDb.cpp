@@ -21,6 +21,17 @@
 #include <set>
 
 namespace {
+
+// On a thread that must not wait (the screen's, once the station link runs),
+// a connection is waited for at most libpq's least time-out, not the shop's:
+// a cable pulled after the watch's last answer is not known until its next
+// question goes unanswered.
+void boundForThisThread(DbConfig &reach)
+{
+    if (StationLink::mustNotWait())
+        reach.network.connectTimeoutSeconds =
+            std::min(reach.network.connectTimeoutSeconds, NetworkBounds::kMustNotWaitConnectSeconds);
+}
 // A statement the server's PC refused (a closed session) fails within this;
 // one the network held fails only after the connection's own time-outs.
 constexpr qint64 kRefusedAtOnceMs = 1000;
@@ -406,13 +417,9 @@ bool ShopDb::connect(QString *error, Opening opening)
             *error = connectFailureText(m_connectCause, m_config, m_connectError);
         return false;
     }
-    // Heard just now is not heard still: a cable pulled after the watch's
-    // last answer is not known until its next question goes unanswered, so a
-    // reconnect on the screen's thread waits for the server at most libpq's
-    // least time-out, not the shop's.
-    if (opening == Opening::Reconnect && StationLink::mustNotWait())
-        reach.network.connectTimeoutSeconds =
-            std::min(reach.network.connectTimeoutSeconds, NetworkBounds::kMustNotWaitConnectSeconds);
+    // Heard just now is not heard still.
+    if (opening == Opening::Reconnect)
+        boundForThisThread(reach);
     noteSent(QStringLiteral("(connect)"));
     unlistForCuts();
     m_kept->bySql.clear();
@@ -818,9 +825,7 @@ ConnectFailure ShopDb::lostCause(const QString &code) const
         if (heard)
             noteSent(QStringLiteral("(why the connection was lost)"));
         // Asked there no longer than a reconnect there waits.
-        if (StationLink::mustNotWait())
-            reach.network.connectTimeoutSeconds =
-                std::min(reach.network.connectTimeoutSeconds, NetworkBounds::kMustNotWaitConnectSeconds);
+        boundForThisThread(reach);
         const ConnectFailure now = heard ? m_dialect->connectFailure(reach) : ConnectFailure::Unreachable;
         if (cause == ConnectFailure::SessionEnded)
             cause = now == ConnectFailure::Other ? ConnectFailure::SessionEnded : ConnectFailure::CutOff;
